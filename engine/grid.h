@@ -1,0 +1,79 @@
+// The maze model: the grid record with its pixel geometry, the 32-bit cell words, the direction
+// codes and the work arrays of the generators and the solver.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// Direction codes, also the bit order within each group of four cell flags.
+constexpr int16_t DirNorth = 0;
+constexpr int16_t DirEast = 1;
+constexpr int16_t DirSouth = 2;
+constexpr int16_t DirWest = 3;
+
+constexpr int32_t WallNorth = 0x1;
+constexpr int32_t WallEast = 0x2;
+constexpr int32_t WallSouth = 0x4;
+constexpr int32_t WallWest = 0x8;
+constexpr int32_t PathNorth = 0x10;
+constexpr int32_t PathEast = 0x20;
+constexpr int32_t PathSouth = 0x40;
+constexpr int32_t PathWest = 0x80;
+constexpr int32_t BackTrackNorth = 0x100;
+constexpr int32_t BackTrackEast = 0x200;
+constexpr int32_t BackTrackSouth = 0x400;
+constexpr int32_t BackTrackWest = 0x800;
+constexpr int32_t EdgeNorth = 0x1000;
+constexpr int32_t EdgeEast = 0x2000;
+constexpr int32_t EdgeSouth = 0x4000;
+constexpr int32_t EdgeWest = 0x8000;
+
+constexpr int32_t AllWalls = 0xF;
+constexpr int32_t PathMask = 0xF0;
+constexpr int32_t BackTrackMask = 0xF00;
+
+// Cells(row, col): rows first, each row Cols words.
+class CellArray {
+ public:
+  void Redim(int16_t rows, int16_t cols) {
+    rows_ = rows > 0 ? rows : 0;
+    cols_ = cols > 0 ? cols : 0;
+    words_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), 0);
+  }
+  int32_t& operator()(int row, int col) { return words_[Index(row, col)]; }
+  int32_t operator()(int row, int col) const { return words_[Index(row, col)]; }
+  int16_t Rows() const { return rows_; }
+  int16_t Cols() const { return cols_; }
+
+ private:
+  std::size_t Index(int row, int col) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(col);
+  }
+  int16_t rows_ = 0;
+  int16_t cols_ = 0;
+  std::vector<int32_t> words_;
+};
+
+// The grid record, owned by the saver window and overwritten for each new maze.
+struct MazeGrid {
+  int16_t OriginX = 0;
+  int16_t OriginY = 0;
+  int16_t Cols = 0;
+  int16_t Rows = 0;
+  int16_t CellSize = 0;
+  int16_t PathWidth = 0;
+  int16_t PathInset = 0;
+  int16_t StartRow = 0;
+  int16_t StartCol = 0;
+  int16_t EndRow = 0;
+  int16_t EndCol = 0;
+  int32_t CellCount = 0;
+  std::vector<int16_t> MoveStack;
+  CellArray Cells;
+  std::vector<int32_t> UnionParent;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,70 @@
+// Random numbers, the step delay and the timed pause that pace every animation step, and the
+// platform services they rest on: the random source, the event pump and the clock.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvel {
+
+// Uniform single-precision numbers in [0, 1).
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual float Next() = 0;
+  virtual void Seed(uint32_t seed) = 0;
+};
+
+// Processes every pending window message, then returns; input handlers may run inside it.
+class EventPump {
+ public:
+  virtual ~EventPump() = default;
+  virtual void PumpEvents() = 0;
+};
+
+// Seconds since midnight, with a fraction.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual float Timer() = 0;
+};
+
+// A small permuted congruential generator: the same seed gives the same draws on every platform.
+class DefaultRandom final : public RandomSource {
+ public:
+  explicit DefaultRandom(uint32_t seed = 0) { Seed(seed); }
+  float Next() override;
+  void Seed(uint32_t seed) override;
+
+ private:
+  uint64_t state_ = 0;
+};
+
+// A seed taken from the clock's reading, so that two runs a moment apart draw different mazes.
+uint32_t SeedFromClock(float seconds_since_midnight);
+
+class Pacing {
+ public:
+  Pacing(RandomSource& random, EventPump& pump, Clock& clock)
+      : random_(random), pump_(pump), clock_(clock) {}
+
+  // floor(r * n) with r the next draw; one draw per call whatever n is; 0 for n = 0.
+  int16_t RandomInt(int16_t n);
+  int32_t RandomLong(int32_t n);
+
+  // Busy-waits floor(delay) + 1 counted iterations (none for delay <= 0) without pumping; returns
+  // the number of iterations made.
+  static int64_t StepDelay(float delay);
+
+  // Pumps events back to back until more than `seconds` have passed, rounded to whole seconds,
+  // also across midnight; a negative argument returns at once.
+  void Pause(float seconds);
+
+  void PumpEvents() { pump_.PumpEvents(); }
+
+ private:
+  RandomSource& random_;
+  EventPump& pump_;
+  Clock& clock_;
+};
+
+}  // namespace quorvel

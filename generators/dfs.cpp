@@ -1,0 +1,7 @@
+#include "generators/generators.h"
+
+namespace quorvel {
+
+void GenerateDFS(MazeContext&) {}
+
+}  // namespace quorvel

@@ -1,0 +1,7 @@
+#include "generators/generators.h"
+
+namespace quorvel {
+
+void GenerateKruskal(MazeContext&) {}
+
+}  // namespace quorvel

@@ -1,0 +1,7 @@
+#include "generators/generators.h"
+
+namespace quorvel {
+
+void GeneratePrim(MazeContext&) {}
+
+}  // namespace quorvel

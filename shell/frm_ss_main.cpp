@@ -1,0 +1,116 @@
+#include "shell/frm_ss_main.h"
+
+#include <cmath>
+
+#include "engine/run_cycle.h"
+#include "generators/generators.h"
+#include "settings/readers.h"
+#include "shell/cursor_loops.h"
+#include "shell/program_end.h"
+#include "solver/solver.h"
+
+namespace quorvel {
+namespace {
+
+constexpr float kPauseSeconds = 2.0F;
+constexpr double kDelayPerLevel = 1000.0;
+constexpr uint32_t kLowWord = 0xFFFF;
+
+constexpr MazeAlgorithms kAlgorithms{GenerateDFS, GeneratePrim, GenerateKruskal, SolveMaze};
+
+}  // namespace
+
+float DelayForSpeed(float speed) {
+  return static_cast<float>((std::pow(2.0, static_cast<double>(speed)) - 1.0) * kDelayPerLevel);
+}
+
+frmSSMain::frmSSMain(Host& host, SaverSettings& settings, SettingsStore& store)
+    : host_(host), settings_(settings), store_(store), pacing_(host.Random(), host, host) {
+  host_.CreateSaverWindow(*this);
+  Initialize();
+}
+
+void frmSSMain::Initialize() {
+  settings_.SolvePause = kPauseSeconds;
+  settings_.GenPause = kPauseSeconds;
+  ReadSaverSettings(store_, settings_);
+  GenDelay = DelayForSpeed(settings_.GenSpeed);
+  SolveDelay = DelayForSpeed(settings_.SolveSpeed);
+  host_.Random().Seed(SeedFromClock(host_.Timer()));
+  FillSchemeColors(SchemeColors);
+}
+
+void frmSSMain::Activate() {
+  // Only the first activation starts the cycle; later ones (the window regaining focus) do nothing.
+  if (activated_) return;
+  activated_ = true;
+  host_.SetWindowPos(host_.SaverWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  const ClientSize size = host_.SaverClientSize();
+  pctMaze.Resize(size.width, size.height);
+  host_.AttachSurface(pctMaze);
+  host_.SetAutoRedraw(true);
+  RunCycle();
+}
+
+MazeContext frmSSMain::Context() {
+  CycleSettings cycle;
+  cycle.Algorithm = settings_.Algorithm;
+  cycle.ShowSolve = settings_.ShowSolve;
+  cycle.ShowBackTracks = settings_.ShowBackTracks;
+  cycle.GenPause = settings_.GenPause;
+  cycle.SolvePause = settings_.SolvePause;
+  cycle.MinCellSize = settings_.MinCellSize;
+  cycle.MaxCellSize = settings_.MaxCellSize;
+  return MazeContext{grid, colors, SchemeColors, pctMaze, pacing_, GenDelay, SolveDelay, cycle};
+}
+
+void frmSSMain::RunCycle() {
+  for (;;) {
+    MazeContext ctx = Context();
+    RunOneCycle(ctx, kAlgorithms);
+  }
+}
+
+void frmSSMain::Click() {
+  if (settings_.RunMode == ModePreview) return;
+  TryExitSaver();
+}
+
+void frmSSMain::KeyDown() {
+  if (settings_.RunMode == ModePreview) return;
+  TryExitSaver();
+}
+
+void frmSSMain::MouseMove() {
+  if (settings_.IgnoreMouse) return;
+  if (MouseMoves <= 2) {
+    ++MouseMoves;
+    return;
+  }
+  TryExitSaver();
+}
+
+void frmSSMain::TryExitSaver() {
+  ShowCursorLoop(host_);
+  if (settings_.IsNT) {
+    CloseWindow();
+  }
+  const std::optional<int32_t> verdict = host_.VerifyScreenSavePwd(host_.SaverWindowHandle());
+  // Without the password service there is no password to ask for, so the saver may end.
+  if (!verdict.has_value() || (static_cast<uint32_t>(*verdict) & kLowWord) != 0) {
+    CloseWindow();
+  }
+  HideCursorLoop(host_);
+}
+
+void frmSSMain::CloseWindow() {
+  host_.CloseSaverWindow();
+  QueryUnload();
+}
+
+void frmSSMain::QueryUnload() {
+  ShowCursorLoop(host_);
+  EndProgram();
+}
+
+}  // namespace quorvel

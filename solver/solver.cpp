@@ -1,0 +1,7 @@
+#include "solver/solver.h"
+
+namespace quorvel {
+
+void SolveMaze(MazeContext&) {}
+
+}  // namespace quorvel

@@ -1,0 +1,151 @@
+#include "tests/fake/fake_host.h"
+
+#include <algorithm>
+
+namespace quorvel::testing {
+
+float ScriptedRandom::Next() {
+  ++draws;
+  if (script.empty()) return fallback_.Next();
+  const float r = script.front();
+  script.pop_front();
+  return r;
+}
+
+int32_t FakeHost::GetVersionExA(OsVersionInfo& info) {
+  calls.push_back("GetVersionExA size=" + std::to_string(info.dwOSVersionInfoSize));
+  if (version_result != 0) info.dwPlatformId = platform_id;
+  return version_result;
+}
+
+Hwnd FakeHost::FindWindowA(const char* title) {
+  calls.push_back(std::string("FindWindowA ") + title);
+  const bool found =
+      std::find(existing_titles.begin(), existing_titles.end(), title) != existing_titles.end();
+  return found ? 777 : 0;
+}
+
+int32_t FakeHost::ShowCursor(bool show) {
+  cursor_counter += show ? 1 : -1;
+  return cursor_counter;
+}
+
+void FakeHost::CreateSaverWindow(SaverWindowEvents& events) {
+  calls.push_back("CreateSaverWindow");
+  events_ = &events;
+  saver_created = true;
+}
+
+void FakeHost::ShowSaverWindow() {
+  calls.push_back("ShowSaverWindow");
+  saver_shown = true;
+  activation_pending_ = true;
+}
+
+void FakeHost::SetSaverTitle(const std::string& title) {
+  calls.push_back("Title " + title);
+  saver_title = title;
+}
+
+void FakeHost::AttachSurface(RasterSurface& s) {
+  calls.push_back("AttachSurface " + std::to_string(s.Width()) + "x" + std::to_string(s.Height()));
+  surface = &s;
+}
+
+void FakeHost::SetAutoRedraw(bool on) {
+  calls.push_back(on ? "AutoRedraw on" : "AutoRedraw off");
+}
+
+void FakeHost::CloseSaverWindow() {
+  calls.push_back("CloseSaverWindow");
+  saver_closed = true;
+}
+
+int32_t FakeHost::GetClientRect(Hwnd window, ClientRect& rect) {
+  calls.push_back("GetClientRect " + std::to_string(window));
+  if (!parent_rect.has_value()) return 0;
+  rect = *parent_rect;
+  return 1;
+}
+
+int32_t FakeHost::GetWindowLongA(Hwnd window, int32_t index) {
+  calls.push_back("GetWindowLongA " + std::to_string(window) + " " + std::to_string(index));
+  return index == GWL_STYLE ? style_ : 0;
+}
+
+int32_t FakeHost::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
+  calls.push_back("SetWindowLongA " + std::to_string(window) + " " + std::to_string(index) + " " +
+                  std::to_string(value));
+  if (index == GWL_STYLE) style_ = value;
+  return 1;
+}
+
+Hwnd FakeHost::SetParent(Hwnd child, Hwnd parent) {
+  calls.push_back("SetParent " + std::to_string(child) + " " + std::to_string(parent));
+  return 0;
+}
+
+int32_t FakeHost::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx,
+                               int32_t cy, uint32_t flags) {
+  calls.push_back("SetWindowPos " + std::to_string(window) + " " + std::to_string(insert_after) +
+                  " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cx) +
+                  " " + std::to_string(cy) + " " + std::to_string(flags));
+  return 1;
+}
+
+void FakeHost::ShowOptionsDialog(frmOptions&) {
+  calls.push_back("ShowOptionsDialog");
+  options_shown = true;
+}
+
+std::optional<int32_t> FakeHost::VerifyScreenSavePwd(Hwnd window) {
+  calls.push_back("VerifyScreenSavePwd " + std::to_string(window));
+  ++verify_calls;
+  return verify_result;
+}
+
+bool FakeHost::PwdChangePasswordA(const std::string& provider, Hwnd parent) {
+  calls.push_back("PwdChangePasswordA " + provider + " " + std::to_string(parent));
+  if (!password_change_available) return false;
+  password_changes.emplace_back(provider, parent);
+  return true;
+}
+
+void FakeHost::PumpEvents() {
+  ++pumps;
+  if (pumps > max_pumps) throw ScriptExhausted{};
+  clock += clock_per_pump;
+  if (on_pump) on_pump(*this);
+  if (events_ == nullptr) return;
+  // Deliver what is due first, then the queued first activation, as a window layer would.
+  while (!inputs_.empty() && inputs_.front().pump <= pumps) {
+    const Input input = inputs_.front().input;
+    inputs_.pop_front();
+    switch (input) {
+      case Input::Click:
+        events_->Click();
+        break;
+      case Input::KeyDown:
+        events_->KeyDown();
+        break;
+      case Input::MouseMove:
+        events_->MouseMove();
+        break;
+      case Input::Close:
+        events_->QueryUnload();
+        break;
+    }
+  }
+  if (activation_pending_) {
+    activation_pending_ = false;
+    events_->Activate();
+  }
+}
+
+float FakeHost::Timer() {
+  clock += clock_per_read;
+  if (clock >= 86400.0) clock -= 86400.0;
+  return static_cast<float>(clock);
+}
+
+}  // namespace quorvel::testing

@@ -1,0 +1,115 @@
+// A scripted stand-in for the platform: input events delivered at chosen pumps, a controllable
+// clock, the cursor display counter, scripted password services and version query, scripted
+// random draws, and a record of every window call.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/host.h"
+
+namespace quorvel::testing {
+
+enum class Input { Click, KeyDown, MouseMove, Close };
+
+// Draws in order from a script, then from a seeded generator once the script runs out.
+class ScriptedRandom final : public RandomSource {
+ public:
+  float Next() override;
+  void Seed(uint32_t seed) override { seeds.push_back(seed); }
+
+  std::deque<float> script;
+  std::vector<uint32_t> seeds;
+  int draws = 0;
+
+ private:
+  DefaultRandom fallback_{12345};
+};
+
+// Thrown when a test's script has run out while the program still waits for input.
+struct ScriptExhausted {};
+
+class FakeHost final : public Host {
+ public:
+  // Scripting.
+  std::string command_line;
+  int32_t version_result = 1;
+  uint32_t platform_id = kVerPlatformWin32Nt;
+  bool another_instance = false;
+  std::vector<std::string> existing_titles;  // top-level windows of other programs
+  int32_t cursor_counter = 0;
+  std::optional<int32_t> verify_result = 1;  // nothing: password.cpl missing
+  bool password_change_available = true;
+  ClientSize client_size{640, 480};
+  std::optional<ClientRect> parent_rect;  // the preview parent's client rect, if it exists
+  double clock = 0.0;                     // seconds since midnight
+  double clock_per_pump = 0.0;
+  double clock_per_read = 0.0;
+  int max_pumps = 1000000;  // then ScriptExhausted
+  ScriptedRandom random;
+  // Each input fires once the pump count has reached its pump number.
+  void At(int pump, Input input) { inputs_.push_back({pump, input}); }
+  // Called at every pump, after the scripted inputs, for tests that watch the run.
+  std::function<void(FakeHost&)> on_pump;
+
+  // Observation.
+  std::vector<std::string> calls;  // every window call, in order
+  int pumps = 0;
+  std::vector<std::pair<std::string, Hwnd>> password_changes;
+  int verify_calls = 0;
+  bool saver_created = false;
+  bool saver_shown = false;
+  bool saver_closed = false;
+  bool options_shown = false;
+  std::string saver_title;
+  RasterSurface* surface = nullptr;
+  int presents = 0;
+
+  static constexpr Hwnd kSaverHandle = 4242;
+  static constexpr int32_t kSaverStyle = 0x16CF0000;
+
+  std::string CommandLineText() override { return command_line; }
+  int32_t GetVersionExA(OsVersionInfo& info) override;
+  bool AnotherInstanceRunning() override { return another_instance; }
+  Hwnd FindWindowA(const char* title) override;
+  int32_t ShowCursor(bool show) override;
+  void CreateSaverWindow(SaverWindowEvents& events) override;
+  void ShowSaverWindow() override;
+  void SetSaverTitle(const std::string& title) override;
+  void SetSaverScalePixels() override { calls.push_back("ScalePixels"); }
+  void SetSaverMaximized() override { calls.push_back("Maximized"); }
+  Hwnd SaverWindowHandle() override { return kSaverHandle; }
+  ClientSize SaverClientSize() override { return client_size; }
+  void AttachSurface(RasterSurface& s) override;
+  void SetAutoRedraw(bool on) override;
+  void CloseSaverWindow() override;
+  int32_t GetClientRect(Hwnd window, ClientRect& rect) override;
+  int32_t GetWindowLongA(Hwnd window, int32_t index) override;
+  int32_t SetWindowLongA(Hwnd window, int32_t index, int32_t value) override;
+  Hwnd SetParent(Hwnd child, Hwnd parent) override;
+  int32_t SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                       uint32_t flags) override;
+  void ShowOptionsDialog(frmOptions& dialog) override;
+  std::optional<int32_t> VerifyScreenSavePwd(Hwnd window) override;
+  bool PwdChangePasswordA(const std::string& provider, Hwnd parent) override;
+  RandomSource& Random() override { return random; }
+  bool HasOpenWindows() override { return (saver_created && !saver_closed) || options_shown; }
+  void WaitForEvents() override {}
+  void PumpEvents() override;
+  float Timer() override;
+
+ private:
+  struct Scheduled {
+    int pump;
+    Input input;
+  };
+  std::deque<Scheduled> inputs_;
+  SaverWindowEvents* events_ = nullptr;
+  bool activation_pending_ = false;
+  int32_t style_ = kSaverStyle;
+};
+
+}  // namespace quorvel::testing
