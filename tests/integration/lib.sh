@@ -1,0 +1,137 @@
+# Shared helpers of the integration tests: a private Xvfb, windows, screenshots, colours, exits.
+# Source it (`source "$QUORVEL_LIB"`); every function fails the test with a clear line.
+
+set -u
+
+Q_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-it.XXXXXX")
+Q_PIDS=()
+
+q_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+q_log() { echo "--- $*" >&2; }
+
+q_cleanup() {
+  local pid
+  for pid in "${Q_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${Q_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$Q_TMP"
+}
+trap q_cleanup EXIT
+
+# Remembers a background process so that it is ended with the test.
+q_track() { Q_PIDS+=("$1"); }
+
+# q_start_xvfb [Xvfb arguments...]: a private server on a free display; sets DISPLAY.
+# Default screen: 1024x768x24.
+q_start_xvfb() {
+  local args=("$@")
+  ((${#args[@]})) || args=(-screen 0 1024x768x24)
+  local n
+  for n in $(seq 90 190); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -nolisten tcp "${args[@]}" >"$Q_TMP/xvfb-$n.log" 2>&1 &
+    local pid=$!
+    local i
+    for i in $(seq 1 100); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        q_track "$pid"
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  q_fail "could not start Xvfb"
+}
+
+# q_wait_window NAME [SECONDS]: prints the id of the first visible window whose name is NAME.
+q_wait_window() {
+  local name=$1 limit=${2:-20} id i
+  for i in $(seq 1 $((limit * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  q_fail "no window named '$name' within ${limit}s"
+}
+
+# q_alive PID: true while the process runs.
+q_alive() { kill -0 "$1" 2>/dev/null; }
+
+# q_wait_exit PID [SECONDS]: waits for a background child and prints its exit status; fails
+# when it is still running after the limit.
+q_wait_exit() {
+  local pid=$1 limit=${2:-10} i
+  for i in $(seq 1 $((limit * 10))); do
+    if ! q_alive "$pid"; then
+      local status=0
+      wait "$pid" || status=$?
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  q_fail "process $pid still running after ${limit}s"
+}
+
+# q_screenshot FILE: the whole root window as PNG.
+q_screenshot() { import -window root "$1" || q_fail "screenshot failed"; }
+
+# q_colors FILE: every distinct colour of the image as lines "r,g,b".
+q_colors() {
+  convert "$1" -depth 8 -format %c histogram:info:- |
+    sed -n 's/.*(\s*\([0-9]*\),\s*\([0-9]*\),\s*\([0-9]*\).*/\1,\2,\3/p' | sort -u
+}
+
+# q_has_color FILE r,g,b: true when the image holds that colour.
+q_has_color() { q_colors "$1" | grep -qx "$2"; }
+
+# The frame and wall colours of the ten schemes, one "frame wall" pair a line.
+Q_SCHEME_FRAME_WALL=(
+  "192,192,192 192,192,192"
+  "128,128,128 0,0,255"
+  "144,136,96 144,136,96"
+  "213,204,187 213,204,187"
+  "144,176,168 144,176,168"
+  "174,168,217 0,0,0"
+  "85,128,151 85,128,151"
+  "188,188,65 188,188,65"
+  "136,192,184 136,192,184"
+  "168,152,144 168,152,144"
+)
+
+# q_shows_maze FILE: true when the image holds the frame and wall colours of one scheme.
+q_shows_maze() {
+  local colors pair
+  colors=$(q_colors "$1")
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    if grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors"; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+# q_wait_maze [SECONDS]: waits until a screenshot shows a maze; leaves it in $Q_TMP/maze.png.
+q_wait_maze() {
+  local limit=${1:-20} i
+  for i in $(seq 1 $((limit * 2))); do
+    q_screenshot "$Q_TMP/maze.png"
+    q_shows_maze "$Q_TMP/maze.png" && return 0
+    sleep 0.5
+  done
+  q_fail "no maze on screen within ${limit}s"
+}
