@@ -1,1 +1,101 @@
+#include "engine/pacing.h"
 
+#include <gtest/gtest.h>
+
+#include "tests/fake/fake_host.h"
+
+namespace quorvel {
+namespace {
+
+using testing::FakeHost;
+
+class PacingTest : public ::testing::Test {
+ protected:
+  FakeHost host;
+  Pacing pacing{host.random, host, host};
+};
+
+struct PauseCase {
+  const char* name;
+  double start;
+  float seconds;
+  int pumps;
+};
+
+TEST_F(PacingTest, PauseWaitsUntilTheRoundedElapsedTimeExceedsItsArgument) {
+  // The clock advances a quarter second per pump, so every elapsed time is exact.
+  const PauseCase cases[] = {
+      {"two seconds last past 2.5 s", 1000.0, 2.0F, 11},
+      {"also across midnight", 86399.0, 2.0F, 11},
+      {"zero waits past half a second", 500.0, 0.0F, 3},
+      {"negative returns without pumping", 500.0, -1.0F, 0},
+  };
+  for (const PauseCase& c : cases) {
+    host.clock = c.start;
+    host.clock_per_pump = 0.25;
+    host.pumps = 0;
+    pacing.Pause(c.seconds);
+    EXPECT_EQ(host.pumps, c.pumps) << c.name;
+  }
+}
+
+TEST_F(PacingTest, PauseAtExactlyTwoAndAHalfSecondsStillWaits) {
+  // 86402.5 rounds to the even 86402: two whole seconds, not yet more than two.
+  host.clock = 10.0;
+  host.on_pump = [](FakeHost& h) { h.clock = h.pumps == 1 ? 12.5 : 12.75; };
+  pacing.Pause(2.0F);
+  EXPECT_EQ(host.pumps, 2);
+}
+
+TEST(StepDelay, CountsFloorOfTheDelayPlusOneIterations) {
+  const std::pair<float, int64_t> cases[] = {
+      {0.0F, 0}, {-1.0F, 0}, {0.5F, 1}, {1000.0F, 1001}, {3000.0F, 3001}, {1023000.0F, 1023001},
+  };
+  for (const auto& [delay, iterations] : cases) {
+    EXPECT_EQ(Pacing::StepDelay(delay), iterations) << delay;
+  }
+}
+
+TEST_F(PacingTest, RandomIntTakesTheFloorAndOneDrawPerCall) {
+  constexpr float kLargestBelowOne = 0.99999994F;
+  host.random.script = {0.0F, kLargestBelowOne, 0.5F, 0.7F, 0.3F, kLargestBelowOne};
+  EXPECT_EQ(pacing.RandomInt(10), 0);
+  EXPECT_EQ(pacing.RandomInt(10), 9);
+  EXPECT_EQ(pacing.RandomInt(10), 5);
+  EXPECT_EQ(pacing.RandomInt(1), 0);
+  EXPECT_EQ(pacing.RandomInt(0), 0);
+  EXPECT_EQ(pacing.RandomInt(32767), 32766);
+  EXPECT_EQ(host.random.draws, 6);
+}
+
+TEST_F(PacingTest, RandomLongFormsTheProductInDoublePrecision) {
+  constexpr float kLargestBelowOne = 0.99999994F;
+  host.random.script = {kLargestBelowOne, 0.5F};
+  // In single precision the product would round up to n itself.
+  EXPECT_EQ(pacing.RandomLong(2147483647), 2147483519);
+  EXPECT_EQ(pacing.RandomLong(7), 3);
+  EXPECT_EQ(host.random.draws, 2);
+}
+
+TEST(DefaultRandom, StaysInTheUnitIntervalAndRepeatsForTheSameSeed) {
+  DefaultRandom a(42);
+  DefaultRandom b(42);
+  DefaultRandom c(43);
+  bool differs = false;
+  for (int i = 0; i < 100000; ++i) {
+    const float x = a.Next();
+    ASSERT_GE(x, 0.0F);
+    ASSERT_LT(x, 1.0F);
+    ASSERT_EQ(x, b.Next());
+    differs = differs || x != c.Next();
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST(SeedFromClock, DiffersForStartsAMomentApart) {
+  EXPECT_NE(SeedFromClock(1000.0F), SeedFromClock(1000.5F));
+  EXPECT_EQ(SeedFromClock(0.0F), 0U);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -101,6 +101,7 @@ void FakeHost::ShowOptionsDialog(frmOptions&) {
 std::optional<int32_t> FakeHost::VerifyScreenSavePwd(Hwnd window) {
   calls.push_back("VerifyScreenSavePwd " + std::to_string(window));
   ++verify_calls;
+  cursor_at_verify.push_back(cursor_counter);
   return verify_result;
 }
 

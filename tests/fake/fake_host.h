@@ -60,6 +60,7 @@ class FakeHost final : public Host {
   int pumps = 0;
   std::vector<std::pair<std::string, Hwnd>> password_changes;
   int verify_calls = 0;
+  std::vector<int32_t> cursor_at_verify;  // the display counter when each check was asked
   bool saver_created = false;
   bool saver_shown = false;
   bool saver_closed = false;
