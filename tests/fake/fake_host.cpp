@@ -12,6 +12,13 @@ float ScriptedRandom::Next() {
   return r;
 }
 
+void FakeHost::At(int pump, Input input) {
+  // Kept in pump order; inputs due at the same pump keep the order they were scripted in.
+  const auto later = std::upper_bound(inputs_.begin(), inputs_.end(), pump,
+                                      [](int p, const Scheduled& s) { return p < s.pump; });
+  inputs_.insert(later, Scheduled{pump, input});
+}
+
 int32_t FakeHost::GetVersionExA(OsVersionInfo& info) {
   calls.push_back("GetVersionExA size=" + std::to_string(info.dwOSVersionInfoSize));
   if (version_result != 0) info.dwPlatformId = platform_id;

@@ -51,7 +51,7 @@ class FakeHost final : public Host {
   int max_pumps = 1000000;  // then ScriptExhausted
   ScriptedRandom random;
   // Each input fires once the pump count has reached its pump number.
-  void At(int pump, Input input) { inputs_.push_back({pump, input}); }
+  void At(int pump, Input input);
   // Called at every pump, after the scripted inputs, for tests that watch the run.
   std::function<void(FakeHost&)> on_pump;
 
