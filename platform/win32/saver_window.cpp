@@ -1,0 +1,252 @@
+#include "platform/win32/saver_window.h"
+
+#include <cassert>
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kClassName = "QuorvelSaverWindow";
+constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
+// A tool window stays out of the task bar and out of Alt+Tab.
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
+constexpr int kBitsPerPixel = 32;
+constexpr uint32_t kByteMask = 0xFF;
+constexpr int kGreenShift = 8;
+constexpr int kBlueShift = 16;
+
+// Packed r + 256 g + 65536 b to a DIB pixel, which holds blue in its lowest byte.
+uint32_t ToDibPixel(Color color) {
+  const auto value = static_cast<uint32_t>(color);
+  const uint32_t red = value & kByteMask;
+  const uint32_t green = (value >> kGreenShift) & kByteMask;
+  const uint32_t blue = (value >> kBlueShift) & kByteMask;
+  return (red << kBlueShift) | (green << kGreenShift) | blue;
+}
+
+RECT VirtualScreen() {
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kClassName;
+  // A second registration in the same process fails harmlessly; the class is the same.
+  RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+SaverWindow::SaverWindow(HINSTANCE instance, SaverWindowEvents& events)
+    : instance_(instance), events_(events) {
+  RegisterWindowClass(instance_, &SaverWindow::WindowProc);
+  const RECT screen = VirtualScreen();
+  window_ = CreateWindowExA(kExStyle, kClassName, "", kStyle, screen.left, screen.top,
+                            screen.right - screen.left, screen.bottom - screen.top, nullptr,
+                            nullptr, instance_, this);
+}
+
+SaverWindow::~SaverWindow() {
+  ReleaseBitmap();
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void SaverWindow::Show() {
+  GetCursorPos(&last_cursor_);
+  ShowWindow(window_, SW_SHOW);
+  if (!activation_queued_) {
+    activation_queued_ = true;
+    queue_.push_back(Record::Activate);
+  }
+}
+
+void SaverWindow::SetTitle(const std::string& title) {
+  SetWindowTextA(window_, title.c_str());
+}
+
+void SaverWindow::CoverVirtualScreen() {
+  const RECT screen = VirtualScreen();
+  SetWindowPos(window_, nullptr, screen.left, screen.top, screen.right - screen.left,
+               screen.bottom - screen.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ClientSize SaverWindow::Client() const {
+  RECT rect{};
+  ::GetClientRect(window_, &rect);
+  return ClientSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void SaverWindow::AttachSurface(RasterSurface& surface) {
+  ReleaseBitmap();
+  bitmap_width_ = surface.Width();
+  bitmap_height_ = surface.Height();
+  if (bitmap_width_ > 0 && bitmap_height_ > 0) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = bitmap_width_;
+    info.bmiHeader.biHeight = -bitmap_height_;  // top-down, as the raster's rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = kBitsPerPixel;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(window_);
+    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_dc_ = CreateCompatibleDC(screen);
+    ReleaseDC(window_, screen);
+    // Without the memory for the image the saver still runs, only nothing reaches the screen.
+    if (bitmap_ == nullptr || bitmap_dc_ == nullptr) {
+      ReleaseBitmap();
+    } else {
+      bits_ = static_cast<uint32_t*>(bits);
+      previous_bitmap_ = SelectObject(bitmap_dc_, bitmap_);
+    }
+  }
+  surface.SetPresenter(this);
+  Present(surface, PixelRect{0, 0, surface.Width(), surface.Height()});
+}
+
+void SaverWindow::ReleaseBitmap() {
+  if (bitmap_dc_ != nullptr) {
+    if (previous_bitmap_ != nullptr) SelectObject(bitmap_dc_, previous_bitmap_);
+    DeleteDC(bitmap_dc_);
+  }
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  bitmap_dc_ = nullptr;
+  bitmap_ = nullptr;
+  previous_bitmap_ = nullptr;
+  bits_ = nullptr;
+}
+
+void SaverWindow::CopyToBitmap(const RasterSurface& surface, const PixelRect& rect) {
+  assert(surface.Width() == bitmap_width_ && surface.Height() == bitmap_height_);
+  const std::vector<Color>& pixels = surface.Pixels();
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap_width_);
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      const std::size_t i = row + static_cast<std::size_t>(x);
+      bits_[i] = ToDibPixel(pixels[i]);
+    }
+  }
+}
+
+void SaverWindow::Present(const RasterSurface& surface, const PixelRect& changed) {
+  if (bits_ == nullptr || changed.Empty()) return;
+  // GDI may still be reading the DIB for an earlier copy.
+  GdiFlush();
+  CopyToBitmap(surface, changed);
+  HDC dc = GetDC(window_);
+  BitBlt(dc, changed.x, changed.y, changed.width, changed.height, bitmap_dc_, changed.x, changed.y,
+         SRCCOPY);
+  ReleaseDC(window_, dc);
+}
+
+void SaverWindow::Close() {
+  closed_ = true;
+  ShowWindow(window_, SW_HIDE);
+}
+
+void SaverWindow::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window_, &ps);
+  const RECT& r = ps.rcPaint;
+  if (auto_redraw_ && bitmap_dc_ != nullptr) {
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap_dc_, r.left, r.top,
+           SRCCOPY);
+  } else {
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  EndPaint(window_, &ps);
+}
+
+void SaverWindow::RecordMouseMove() {
+  // Windows also reports a "move" when the window appears under a resting pointer or the pointer
+  // is shown again; only a changed position is a move of the pointer.
+  POINT now{};
+  GetCursorPos(&now);
+  if (now.x == last_cursor_.x && now.y == last_cursor_.y) return;
+  last_cursor_ = now;
+  queue_.push_back(Record::MouseMove);
+}
+
+LRESULT CALLBACK SaverWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    auto* creator = static_cast<SaverWindow*>(create->lpCreateParams);
+    creator->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
+  }
+  auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ != window) {
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
+  return self->OnMessage(message, wparam, lparam);
+}
+
+LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // System keys too (Alt, F10): they must not open the window menu behind the saver's back.
+      if (!closed_) queue_.push_back(Record::KeyDown);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      if (!closed_) queue_.push_back(Record::Click);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (!closed_) RecordMouseMove();
+      return 0;
+    case WM_CLOSE:
+      // The core decides: QueryUnload shows the cursor and ends the program.
+      if (!closed_) queue_.push_back(Record::Close);
+      return 0;
+    case WM_ERASEBKGND:
+      // WM_PAINT paints every pixel itself once the surface is attached.
+      if (auto_redraw_ && bitmap_dc_ != nullptr) return 1;
+      break;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+void SaverWindow::Deliver() {
+  while (!queue_.empty()) {
+    const Record record = queue_.front();
+    queue_.pop_front();
+    if (closed_) continue;
+    switch (record) {
+      case Record::Activate:
+        events_.Activate();
+        break;
+      case Record::Click:
+        events_.Click();
+        break;
+      case Record::KeyDown:
+        events_.KeyDown();
+        break;
+      case Record::MouseMove:
+        events_.MouseMove();
+        break;
+      case Record::Close:
+        Close();
+        events_.QueryUnload();
+        break;
+    }
+  }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,179 @@
+#include "platform/win32/win32_host.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "platform/win32/command_tail.h"
+
+namespace quorvel {
+namespace {
+
+// Named per session: a saver started by the system and one started by hand in the same log-on
+// see each other.
+constexpr const char* kInstanceMutexName = "QuorvelSaverInstance";
+// How long the idle loop sleeps at most before it looks at the queues again.
+constexpr DWORD kIdleWaitMs = 50;
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerMinute = 60.0;
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+static_assert(sizeof(OSVERSIONINFOA) == sizeof(OsVersionInfo));
+
+}  // namespace
+
+Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
+  // Created at start and held for the whole run, so that a later instance finds it.
+  instance_mutex_ = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+  another_instance_ = instance_mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+Win32Host::~Win32Host() {
+  saver_.reset();
+  if (instance_mutex_ != nullptr) CloseHandle(instance_mutex_);
+}
+
+std::string Win32Host::CommandLineText() {
+  return ArgumentsAfterProgramName(GetCommandLineA());
+}
+
+int32_t Win32Host::GetVersionExA(OsVersionInfo& info) {
+  OSVERSIONINFOA native{};
+  native.dwOSVersionInfoSize = info.dwOSVersionInfoSize;
+  const BOOL ok = ::GetVersionExA(&native);
+  if (ok != 0) {
+    info.dwMajorVersion = native.dwMajorVersion;
+    info.dwMinorVersion = native.dwMinorVersion;
+    info.dwBuildNumber = native.dwBuildNumber;
+    info.dwPlatformId = native.dwPlatformId;
+    std::memcpy(info.szCSDVersion, native.szCSDVersion, sizeof(info.szCSDVersion));
+  }
+  return ok;
+}
+
+Hwnd Win32Host::FindWindowA(const char* title) {
+  return ToCoreHandle(::FindWindowA(nullptr, title));
+}
+
+int32_t Win32Host::ShowCursor(bool show) {
+  return ::ShowCursor(show ? TRUE : FALSE);
+}
+
+void Win32Host::CreateSaverWindow(SaverWindowEvents& events) {
+  saver_ = std::make_unique<SaverWindow>(instance_, events);
+}
+
+void Win32Host::ShowSaverWindow() {
+  assert(saver_ != nullptr);
+  saver_->Show();
+}
+
+void Win32Host::SetSaverTitle(const std::string& title) {
+  assert(saver_ != nullptr);
+  saver_->SetTitle(title);
+}
+
+void Win32Host::SetSaverMaximized() {
+  assert(saver_ != nullptr);
+  saver_->CoverVirtualScreen();
+}
+
+Hwnd Win32Host::SaverWindowHandle() {
+  assert(saver_ != nullptr);
+  return ToCoreHandle(saver_->Handle());
+}
+
+ClientSize Win32Host::SaverClientSize() {
+  assert(saver_ != nullptr);
+  return saver_->Client();
+}
+
+void Win32Host::AttachSurface(RasterSurface& surface) {
+  assert(saver_ != nullptr);
+  saver_->AttachSurface(surface);
+}
+
+void Win32Host::SetAutoRedraw(bool on) {
+  assert(saver_ != nullptr);
+  saver_->SetAutoRedraw(on);
+}
+
+void Win32Host::CloseSaverWindow() {
+  assert(saver_ != nullptr);
+  saver_->Close();
+}
+
+int32_t Win32Host::GetClientRect(Hwnd window, ClientRect& rect) {
+  RECT native{};
+  const BOOL ok = ::GetClientRect(ToNativeHandle(window), &native);
+  if (ok != 0) rect = ClientRect{native.left, native.top, native.right, native.bottom};
+  return ok;
+}
+
+// On 64-bit Windows the parent link is pointer-wide: GetWindowLongPtr carries it, and a window
+// handle fits the 32 bits of the result by the sign-extension rule.
+int32_t Win32Host::GetWindowLongA(Hwnd window, int32_t index) {
+  if (index == GWL_HWNDPARENT) {
+    return static_cast<int32_t>(GetWindowLongPtrA(ToNativeHandle(window), GWLP_HWNDPARENT));
+  }
+  return ::GetWindowLongA(ToNativeHandle(window), index);
+}
+
+int32_t Win32Host::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
+  if (index == GWL_HWNDPARENT) {
+    const LONG_PTR parent = reinterpret_cast<LONG_PTR>(ToNativeHandle(value));
+    return static_cast<int32_t>(SetWindowLongPtrA(ToNativeHandle(window), GWLP_HWNDPARENT, parent));
+  }
+  return ::SetWindowLongA(ToNativeHandle(window), index, value);
+}
+
+Hwnd Win32Host::SetParent(Hwnd child, Hwnd parent) {
+  return ToCoreHandle(::SetParent(ToNativeHandle(child), ToNativeHandle(parent)));
+}
+
+int32_t Win32Host::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx,
+                                int32_t cy, uint32_t flags) {
+  return ::SetWindowPos(ToNativeHandle(window), ToNativeHandle(insert_after), x, y, cx, cy, flags);
+}
+
+void Win32Host::ShowOptionsDialog(frmOptions&) {}
+
+std::optional<int32_t> Win32Host::VerifyScreenSavePwd(Hwnd window) {
+  return passwords_.VerifyScreenSavePwd(ToNativeHandle(window));
+}
+
+bool Win32Host::PwdChangePasswordA(const std::string& provider, Hwnd parent) {
+  return passwords_.PwdChangePasswordA(provider.c_str(), ToNativeHandle(parent));
+}
+
+float Win32Host::Timer() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const double seconds = now.wHour * kSecondsPerHour + now.wMinute * kSecondsPerMinute +
+                         now.wSecond + now.wMilliseconds / kMillisecondsPerSecond;
+  return static_cast<float>(seconds);
+}
+
+void Win32Host::PumpEvents() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  // The window procedures have only recorded; the core's handlers run from here, in our frame.
+  if (saver_ != nullptr) saver_->Deliver();
+}
+
+bool Win32Host::HasQueuedEvents() const {
+  return saver_ != nullptr && saver_->HasQueued();
+}
+
+bool Win32Host::HasOpenWindows() {
+  return saver_ != nullptr && saver_->Open();
+}
+
+void Win32Host::WaitForEvents() {
+  if (HasQueuedEvents()) return;
+  MsgWaitForMultipleObjectsEx(0, nullptr, kIdleWaitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+}  // namespace quorvel
