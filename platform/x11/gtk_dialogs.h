@@ -1,0 +1,27 @@
+// The GTK 3 views of the options dialog and the about box.
+#pragma once
+
+#include <memory>
+
+#include "platform/x11/dialog_views.h"
+
+namespace quorvel {
+
+class GtkDialogs final : public DialogViews {
+ public:
+  GtkDialogs();
+  ~GtkDialogs() override;
+  GtkDialogs(const GtkDialogs&) = delete;
+  GtkDialogs& operator=(const GtkDialogs&) = delete;
+
+  void ShowOptions(frmOptions& dialog) override;
+  bool Active() const override;
+  void Iterate() override;
+  void Deliver() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quorvel

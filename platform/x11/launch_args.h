@@ -1,0 +1,31 @@
+// How the program was started. A screen-saver host passes a Windows-style command line ("/s",
+// "/p 1234", "/c"); xscreensaver passes its hacks "-root" or "-window-id ID" and names the window
+// to draw into in XSCREENSAVER_WINDOW. This turns either into what the core and the host need.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct LaunchArgs {
+  // The arguments after the program's name joined with single spaces; "/s" for an xscreensaver
+  // run, so the core runs the full-screen saver with the stored settings.
+  std::string command_line;
+  // Set for an xscreensaver run: the window to draw into, 0 meaning the root window.
+  std::optional<unsigned long> foreign_window;
+};
+
+// A window id as xscreensaver writes it: decimal or 0x-prefixed hexadecimal, nothing else around
+// it. Nothing for any other text, 0 or a number too large for an X id (29 bits).
+std::optional<unsigned long> ParseWindowId(const std::string& text);
+
+// Options xscreensaver adds that do not concern this program (-geometry, -visual, -fps...) are
+// ignored. A -window-id without a valid id is ignored too. XSCREENSAVER_WINDOW counts with -root,
+// or alone when no argument is a Windows-style switch (starting with '/'), which always wins.
+LaunchArgs ParseLaunchArgs(const std::vector<std::string>& args,
+                           const std::optional<std::string>& xscreensaver_window);
+
+}  // namespace quorvel

@@ -1,0 +1,30 @@
+// Questions about other programs' windows: a top-level window by its exact title, whether a
+// window manager runs, and the monitors a full-screen window should span. Every query survives
+// windows that vanish while it runs (the X error they cause is ignored, see x11_host.cpp).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// A top-level window titled exactly `title`, or 0. Under a reparenting window manager the
+// top-level windows sit inside its frames, so the search looks a few levels below the root.
+Window FindTopLevelByTitle(Display* display, Window root, const std::string& title);
+
+// True when an EWMH window manager announces itself on the root window.
+bool WindowManagerRunning(Display* display, Window root);
+
+// The Xinerama monitors at the top, bottom, left and right edges of the screen, the four indices
+// _NET_WM_FULLSCREEN_MONITORS takes; nothing with fewer than two monitors.
+struct MonitorEdges {
+  long top = 0;
+  long bottom = 0;
+  long left = 0;
+  long right = 0;
+};
+std::optional<MonitorEdges> FullScreenMonitors(Display* display);
+
+}  // namespace quorvel

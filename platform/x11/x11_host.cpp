@@ -1,0 +1,458 @@
+#include "platform/x11/x11_host.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <csignal>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/x11/window_queries.h"
+#include "shell/program_end.h"
+
+namespace quorvel {
+namespace {
+
+constexpr uint32_t kWs_Popup = 0x80000000U;  // a borderless top-level window, as created
+constexpr int32_t kInitialStyle = static_cast<int32_t>(kWs_Popup);
+constexpr long kOwnWindowEvents =
+    KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
+// xscreensaver keeps the input and the cursor: only repaints and the window's end concern us.
+constexpr long kForeignWindowEvents = ExposureMask | StructureNotifyMask;
+constexpr long kParentEvents = StructureNotifyMask;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+constexpr double kNanosecondsPerSecond = 1e9;
+constexpr int kIdlePollMs = 100;
+constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among the polled files
+constexpr long kSourceApplication = 1;
+constexpr int kFormat32 = 32;
+constexpr int kFormat8 = 8;
+// _MOTIF_WM_HINTS: five longs, flags then functions, decorations, input mode, status.
+constexpr int kMotifHintsLongs = 5;
+constexpr long kMotifHintsDecorations = 1L << 1;
+
+// Windows of other programs (a preview parent, xscreensaver's window, anything a title search
+// meets) can vanish at any moment; the calls on them report failure through their results, and
+// the asynchronous errors they leave behind are ignored instead of ending the program.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+void SetAtomProperty(Display* display, Window window, const char* property,
+                     std::initializer_list<const char*> values) {
+  std::vector<Atom> atoms;
+  for (const char* v : values) atoms.push_back(XInternAtom(display, v, False));
+  XChangeProperty(display, window, XInternAtom(display, property, False), XA_ATOM, kFormat32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+}
+
+}  // namespace
+
+X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialogs)
+    : display_(display),
+      screen_(DefaultScreen(display)),
+      root_(RootWindow(display, DefaultScreen(display))),
+      command_line_(launch.command_line),
+      foreign_window_(launch.foreign_window),
+      dialogs_(dialogs),
+      random_(static_cast<uint32_t>(getpid())),
+      style_(kInitialStyle),
+      wm_protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
+      wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)) {
+  XSetErrorHandler(IgnoreXError);
+  // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
+  // be stopped by, a running full-screen saver.
+  if (!foreign_window_.has_value()) lock_.emplace();
+  // SIGTERM and SIGINT become a host-side close, read from a descriptor in the event pump, so the
+  // saver ends through QueryUnload like any other close. Blocked before any toolkit thread starts.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+  signal_fd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+X11Host::~X11Host() {
+  image_.reset();
+  if (gc_ != nullptr) XFreeGC(display_, gc_);
+  if (OwnWindow() && !destroyed_) XDestroyWindow(display_, window_);
+  if (blank_cursor_ != 0) XFreeCursor(display_, blank_cursor_);
+  XCloseDisplay(display_);
+  if (signal_fd_ >= 0) close(signal_fd_);
+}
+
+int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
+  info.dwPlatformId = kVerPlatformWin32Nt;
+  return 1;
+}
+
+bool X11Host::AnotherInstanceRunning() {
+  return lock_.has_value() && lock_->HeldByAnother();
+}
+
+Hwnd X11Host::FindWindowA(const char* title) {
+  return static_cast<Hwnd>(FindTopLevelByTitle(display_, root_, title));
+}
+
+int32_t X11Host::ShowCursor(bool show) {
+  cursor_counter_ += show ? 1 : -1;
+  ApplyCursor();
+  return cursor_counter_;
+}
+
+void X11Host::ApplyCursor() {
+  if (!OwnWindow() || destroyed_) return;
+  if (cursor_counter_ < 0) {
+    XDefineCursor(display_, window_, blank_cursor_);
+  } else {
+    XUndefineCursor(display_, window_);
+  }
+  XFlush(display_);
+}
+
+void X11Host::CreateSaverWindow(SaverWindowEvents& events) {
+  assert(window_ == 0 && "the saver window is created once");
+  events_ = &events;
+  if (foreign_window_.has_value()) {
+    AdoptForeignWindow();
+  } else {
+    CreateOwnWindow();
+  }
+  gc_ = XCreateGC(display_, window_, 0, nullptr);
+  XFlush(display_);
+}
+
+void X11Host::AdoptForeignWindow() {
+  window_ = *foreign_window_ == 0 ? root_ : static_cast<Window>(*foreign_window_);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0) {
+    // xscreensaver named a window that does not exist (or is already gone): nothing can be
+    // drawn, so the run ends cleanly at the first pump.
+    window_ = root_;
+    visual_ = DefaultVisual(display_, screen_);
+    depth_ = DefaultDepth(display_, screen_);
+    inputs_.push_back(Input::Close);
+    return;
+  }
+  visual_ = attributes.visual;
+  depth_ = attributes.depth;
+  size_ = {attributes.width, attributes.height};
+  XSelectInput(display_, window_, kForeignWindowEvents);
+}
+
+void X11Host::CreateOwnWindow() {
+  visual_ = DefaultVisual(display_, screen_);
+  depth_ = DefaultDepth(display_, screen_);
+  // The root window spans every monitor of the screen, so a window of its size leaves none of
+  // them showing the desktop.
+  size_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display_, screen_);
+  attributes.event_mask = kOwnWindowEvents;
+  window_ = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size_.width),
+                          static_cast<unsigned>(size_.height), 0, depth_, InputOutput, visual_,
+                          CWBackPixel | CWEventMask, &attributes);
+  Atom protocols[] = {wm_delete_window_};
+  XSetWMProtocols(display_, window_, protocols, 1);
+  XClassHint class_hint{const_cast<char*>("quorvel"), const_cast<char*>("Quorvel")};
+  XSetClassHint(display_, window_, &class_hint);
+  const long motif[kMotifHintsLongs] = {kMotifHintsDecorations, 0, 0, 0, 0};
+  const Atom motif_atom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display_, window_, motif_atom, motif_atom, kFormat32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(motif), kMotifHintsLongs);
+
+  char no_bits[1] = {0};
+  const Pixmap empty = XCreateBitmapFromData(display_, window_, no_bits, 1, 1);
+  XColor black{};
+  blank_cursor_ = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display_, empty);
+  ApplyCursor();
+}
+
+void X11Host::ShowSaverWindow() {
+  activation_pending_ = true;
+  // Mapped from the first pump, after Main has returned: by then a preview has been reparented,
+  // and a window manager never sees a full-screen window that is about to become a child.
+  map_pending_ = OwnWindow();
+}
+
+void X11Host::SetSaverTitle(const std::string& title) {
+  // xscreensaver's window keeps its own name.
+  if (!OwnWindow()) return;
+  XStoreName(display_, window_, title.c_str());
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
+                  XInternAtom(display_, "UTF8_STRING", False), kFormat8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XFlush(display_);
+}
+
+void X11Host::SetSaverMaximized() {
+  if (!OwnWindow() || embedded_) return;
+  size_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(size_.width),
+                    static_cast<unsigned>(size_.height));
+}
+
+void X11Host::MapIfPending() {
+  if (!map_pending_) return;
+  map_pending_ = false;
+  // An X window cannot be 0 x 0: a preview sized from a parent that does not exist stays unmapped,
+  // which shows exactly what such a window would.
+  if (destroyed_ || size_.width <= 0 || size_.height <= 0 || embedded_) return;
+  const bool managed = WindowManagerRunning(display_, root_);
+  if (managed) {
+    SetAtomProperty(display_, window_, "_NET_WM_STATE",
+                    {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE",
+                     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+  } else {
+    // Without a manager nothing would keep the window above others or out of task bars.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display_, window_, CWOverrideRedirect, &attributes);
+    override_redirect_ = true;
+  }
+  XMapRaised(display_, window_);
+  if (managed) {
+    if (const auto edges = FullScreenMonitors(display_)) {
+      XEvent message{};
+      message.xclient.type = ClientMessage;
+      message.xclient.window = window_;
+      message.xclient.message_type = XInternAtom(display_, "_NET_WM_FULLSCREEN_MONITORS", False);
+      message.xclient.format = kFormat32;
+      message.xclient.data.l[0] = edges->top;
+      message.xclient.data.l[1] = edges->bottom;
+      message.xclient.data.l[2] = edges->left;
+      message.xclient.data.l[3] = edges->right;
+      message.xclient.data.l[4] = kSourceApplication;
+      XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                 &message);
+    }
+  }
+  XFlush(display_);
+}
+
+void X11Host::AttachSurface(RasterSurface& surface) {
+  surface_ = &surface;
+  image_ =
+      std::make_unique<ScreenImage>(display_, visual_, depth_, surface.Width(), surface.Height());
+  surface.SetPresenter(this);
+}
+
+void X11Host::Present(const RasterSurface& surface, const PixelRect& changed) {
+  if (image_ == nullptr || destroyed_) return;
+  image_->Update(surface, changed);
+  image_->Put(window_, gc_, changed);
+  XFlush(display_);
+}
+
+void X11Host::Repaint(const PixelRect& rect) {
+  if (!auto_redraw_ || image_ == nullptr || destroyed_) return;
+  image_->Put(window_, gc_, rect);
+  XFlush(display_);
+}
+
+void X11Host::CloseSaverWindow() {
+  closed_ = true;
+  if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+  if (OwnWindow() && !destroyed_) {
+    XDestroyWindow(display_, window_);
+    destroyed_ = true;
+    XFlush(display_);
+  }
+}
+
+int32_t X11Host::GetClientRect(Hwnd window, ClientRect& rect) {
+  XWindowAttributes attributes;
+  if (window <= 0 || XGetWindowAttributes(display_, static_cast<Window>(window), &attributes) == 0)
+    return 0;
+  rect = ClientRect{0, 0, attributes.width, attributes.height};
+  return 1;
+}
+
+int32_t X11Host::GetWindowLongA(Hwnd window, int32_t index) {
+  if (!IsSaver(window)) return 0;
+  if (index == GWL_STYLE) return style_;
+  if (index == GWL_HWNDPARENT) return owner_;
+  return 0;
+}
+
+int32_t X11Host::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
+  if (!IsSaver(window)) return 0;
+  int32_t& slot = index == GWL_STYLE ? style_ : owner_;
+  if (index != GWL_STYLE && index != GWL_HWNDPARENT) return 0;
+  const int32_t previous = slot;
+  slot = value;
+  return previous;
+}
+
+Hwnd X11Host::SetParent(Hwnd child, Hwnd parent) {
+  if (!IsSaver(child) || !OwnWindow() || destroyed_) return 0;
+  XWindowAttributes attributes;
+  if (parent <= 0 || XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0)
+    return 0;
+  preview_parent_ = static_cast<Window>(parent);
+  // The parent's end is the preview's end: watch for its destruction.
+  XSelectInput(display_, preview_parent_, kParentEvents);
+  XReparentWindow(display_, window_, preview_parent_, 0, 0);
+  embedded_ = true;
+  XFlush(display_);
+  return static_cast<Hwnd>(root_);
+}
+
+int32_t X11Host::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx,
+                              int32_t cy, uint32_t flags) {
+  if (!IsSaver(window)) return 0;
+  // xscreensaver places and stacks its own window.
+  if (!OwnWindow() || destroyed_) return 1;
+  if ((flags & SWP_NOSIZE) == 0) {
+    size_ = {std::max(cx, 0), std::max(cy, 0)};
+    if (size_.width > 0 && size_.height > 0) {
+      XResizeWindow(display_, window_, static_cast<unsigned>(cx), static_cast<unsigned>(cy));
+    }
+  }
+  if ((flags & SWP_NOMOVE) == 0) XMoveWindow(display_, window_, x, y);
+  if ((flags & SWP_NOZORDER) == 0 && insert_after == HWND_TOPMOST) XRaiseWindow(display_, window_);
+  if ((flags & SWP_SHOWWINDOW) != 0) {
+    map_pending_ = false;
+    if (size_.width > 0 && size_.height > 0) {
+      XMapWindow(display_, window_);
+    } else {
+      XUnmapWindow(display_, window_);
+    }
+  }
+  XFlush(display_);
+  return 1;
+}
+
+bool X11Host::HasOpenWindows() {
+  return (window_ != 0 && !closed_) || dialogs_.Active();
+}
+
+void X11Host::WaitForEvents() {
+  if (!inputs_.empty() || activation_pending_ || map_pending_ || XPending(display_) > 0) return;
+  pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
+  poll(fds, signal_fd_ >= 0 ? 2 : 1, dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
+}
+
+void X11Host::PumpEvents() {
+  ReadXEvents();
+  ReadSignals();
+  dialogs_.Iterate();
+  MapIfPending();
+  DeliverInputs();
+  dialogs_.Deliver();
+  if (activation_pending_ && events_ != nullptr) {
+    activation_pending_ = false;
+    events_->Activate();
+  }
+}
+
+void X11Host::ReadXEvents() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Record(event);
+  }
+}
+
+void X11Host::ReadSignals() {
+  if (signal_fd_ < 0) return;
+  signalfd_siginfo info;
+  while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    inputs_.push_back(Input::Close);
+  }
+}
+
+void X11Host::Record(const XEvent& event) {
+  const bool own = OwnWindow();
+  switch (event.type) {
+    case KeyPress:
+      if (own && event.xkey.window == window_) inputs_.push_back(Input::KeyDown);
+      break;
+    case ButtonPress:
+      if (own && event.xbutton.window == window_) inputs_.push_back(Input::Click);
+      break;
+    case MotionNotify:
+      if (own && event.xmotion.window == window_) inputs_.push_back(Input::MouseMove);
+      break;
+    case Expose:
+      if (event.xexpose.window == window_) {
+        Repaint(
+            PixelRect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+      }
+      break;
+    case MapNotify:
+      // Nothing gives an override-redirect window the keyboard; it takes it itself.
+      if (override_redirect_ && event.xmap.window == window_) {
+        XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+      }
+      break;
+    case ClientMessage:
+      if (event.xclient.window == window_ && event.xclient.message_type == wm_protocols_ &&
+          static_cast<Atom>(event.xclient.data.l[0]) == wm_delete_window_) {
+        inputs_.push_back(Input::Close);
+      }
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == window_) {
+        destroyed_ = true;
+        if (!closed_) inputs_.push_back(Input::Close);
+      } else if (preview_parent_ != 0 && event.xdestroywindow.window == preview_parent_) {
+        preview_parent_ = 0;
+        if (!closed_) inputs_.push_back(Input::Close);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Host::DeliverInputs() {
+  while (!inputs_.empty()) {
+    const Input input = inputs_.front();
+    inputs_.pop_front();
+    if (input == Input::Close) {
+      // A close before any saver window exists (a signal during start-up) still ends cleanly.
+      if (events_ == nullptr) EndProgram();
+      closed_ = true;
+      if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+      events_->QueryUnload();
+    }
+    if (events_ == nullptr || closed_) continue;
+    switch (input) {
+      case Input::Click:
+        events_->Click();
+        break;
+      case Input::KeyDown:
+        events_->KeyDown();
+        break;
+      case Input::MouseMove:
+        events_->MouseMove();
+        break;
+      case Input::Close:
+        break;
+    }
+  }
+}
+
+float X11Host::Timer() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double seconds = local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
+                         local.tm_sec + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
+  return static_cast<float>(seconds);
+}
+
+}  // namespace quorvel

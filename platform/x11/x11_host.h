@@ -1,0 +1,116 @@
+// The host interface on Xlib: the saver window (full screen, embedded in a preview parent, or a
+// window xscreensaver owns), its input, cursor and presentation, the instance lock, the clock and
+// the event pump that also drives the dialog views.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "platform/x11/dialog_views.h"
+#include "platform/x11/instance_lock.h"
+#include "platform/x11/launch_args.h"
+#include "platform/x11/screen_image.h"
+#include "shell/host.h"
+
+namespace quorvel {
+
+class X11Host final : public Host, public Presenter {
+ public:
+  // The display stays open for the host's life; the dialog views are driven from PumpEvents.
+  X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialogs);
+  ~X11Host() override;
+  X11Host(const X11Host&) = delete;
+  X11Host& operator=(const X11Host&) = delete;
+
+  std::string CommandLineText() override { return command_line_; }
+  int32_t GetVersionExA(OsVersionInfo& info) override;
+  bool AnotherInstanceRunning() override;
+  Hwnd FindWindowA(const char* title) override;
+  int32_t ShowCursor(bool show) override;
+
+  void CreateSaverWindow(SaverWindowEvents& events) override;
+  void ShowSaverWindow() override;
+  void SetSaverTitle(const std::string& title) override;
+  void SetSaverScalePixels() override {}
+  void SetSaverMaximized() override;
+  Hwnd SaverWindowHandle() override { return static_cast<Hwnd>(window_); }
+  ClientSize SaverClientSize() override { return size_; }
+  void AttachSurface(RasterSurface& surface) override;
+  void SetAutoRedraw(bool on) override { auto_redraw_ = on; }
+  void CloseSaverWindow() override;
+
+  int32_t GetClientRect(Hwnd window, ClientRect& rect) override;
+  int32_t GetWindowLongA(Hwnd window, int32_t index) override;
+  int32_t SetWindowLongA(Hwnd window, int32_t index, int32_t value) override;
+  Hwnd SetParent(Hwnd child, Hwnd parent) override;
+  int32_t SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                       uint32_t flags) override;
+
+  void ShowOptionsDialog(frmOptions& dialog) override { dialogs_.ShowOptions(dialog); }
+  // On Linux the screen locker owns the password: neither service exists here.
+  std::optional<int32_t> VerifyScreenSavePwd(Hwnd) override { return std::nullopt; }
+  bool PwdChangePasswordA(const std::string&, Hwnd) override { return false; }
+
+  RandomSource& Random() override { return random_; }
+  bool HasOpenWindows() override;
+  void WaitForEvents() override;
+  void PumpEvents() override;
+  float Timer() override;
+
+  void Present(const RasterSurface& surface, const PixelRect& changed) override;
+
+ private:
+  enum class Input { Click, KeyDown, MouseMove, Close };
+
+  bool OwnWindow() const { return window_ != 0 && !foreign_window_.has_value(); }
+  bool IsSaver(Hwnd window) const { return window_ != 0 && static_cast<Window>(window) == window_; }
+  void AdoptForeignWindow();
+  void CreateOwnWindow();
+  void ApplyCursor();
+  void MapIfPending();
+  void ReadXEvents();
+  void ReadSignals();
+  void Record(const XEvent& event);
+  void Repaint(const PixelRect& rect);
+  void DeliverInputs();
+
+  Display* display_;
+  int screen_;
+  Window root_;
+  std::string command_line_;
+  std::optional<unsigned long> foreign_window_;
+  DialogViews& dialogs_;
+  std::optional<InstanceLock> lock_;
+  DefaultRandom random_;
+  int signal_fd_ = -1;
+
+  SaverWindowEvents* events_ = nullptr;
+  Window window_ = 0;
+  Window preview_parent_ = 0;
+  Cursor blank_cursor_ = 0;
+  GC gc_ = nullptr;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  ClientSize size_;
+  int32_t style_;
+  int32_t owner_ = 0;
+  int32_t cursor_counter_ = 0;
+  Atom wm_protocols_;
+  Atom wm_delete_window_;
+  bool override_redirect_ = false;
+  bool map_pending_ = false;
+  bool embedded_ = false;
+  bool activation_pending_ = false;
+  bool closed_ = false;
+  bool destroyed_ = false;
+  bool auto_redraw_ = false;
+
+  std::deque<Input> inputs_;
+  RasterSurface* surface_ = nullptr;
+  std::unique_ptr<ScreenImage> image_;
+};
+
+}  // namespace quorvel
