@@ -1,0 +1,39 @@
+// The text of an INI file as its lines, with the look-up and the in-place edit of one key. Lines
+// it is not asked to change come back out exactly as they went in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class IniDocument {
+ public:
+  explicit IniDocument(std::string_view contents);
+
+  // The text of the first Key=Text line for the key in a section of that name; names match in
+  // any letter case and blanks around names and text are dropped.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+  // Replaces the first line Find would read, or adds Key=Text at the end of the first section of
+  // that name, or adds the section at the end of the document.
+  void Set(std::string_view section, std::string_view key, std::string_view text);
+
+  // Every line followed by a line break.
+  std::string Contents() const;
+
+ private:
+  struct KeyLine {
+    std::size_t index;  // into lines_
+    std::string text;
+  };
+  // The section a line opens, if it is a [Section] line.
+  static std::optional<std::string_view> SectionName(std::string_view line);
+  std::optional<KeyLine> FindLine(std::string_view section, std::string_view key) const;
+
+  std::vector<std::string> lines_;
+};
+
+}  // namespace quorvel
