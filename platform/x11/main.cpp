@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/x11/gtk_dialogs.h"
 #include "platform/x11/launch_args.h"
 #include "platform/x11/x11_host.h"
-#include "settings/memory_store.h"
+#include "settings/ini_store.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   SaverSettings settings;
-  MemoryStore store;
+  // With neither XDG_CONFIG_HOME nor HOME there is no place for settings: the store then reads
+  // every key as missing (the defaults) and refuses writes.
+  IniFileStore store(DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
+                         .value_or(std::filesystem::path()));
   GtkDialogs dialogs;
   X11Host host(display, launch, dialogs);
   Program program(host, store, settings);
