@@ -1,0 +1,140 @@
+// A stand-in for the system's screen-saver settings page, for the preview test under Wine: it
+// opens a window with a 152 x 112 preview area, starts `quorvel.scr /p <area handle>` the way the
+// system does, and reports on standard output what the saver made of the area:
+//   area <x>,<y>           the area's top-left corner on the screen
+//   child <w>x<h> parent <0|1>   the saver's window inside the area, and whether the area is its
+//   parent exit <code>            the saver's exit status after the host has sent it WM_CLOSE
+// It sends WM_CLOSE once the file named by its second argument exists, so that the test can look
+// at the screen first. Usage: quorvel-preview-host <quorvel.scr> <go file>. Exit status 0 when
+// the child had the area's size and the saver ended with 0.
+//
+// A Windows program by nature, so it talks to the Win32 API directly.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kAreaWidth = 152;
+constexpr int kAreaHeight = 112;
+constexpr int kAreaMargin = 16;
+constexpr DWORD kChildWaitMs = 30000;
+constexpr DWORD kGoWaitMs = 120000;
+constexpr DWORD kExitWaitMs = 15000;
+constexpr DWORD kPollMs = 20;
+constexpr const char* kHostClass = "QuorvelPreviewHost";
+constexpr const char* kAreaClass = "QuorvelPreviewArea";
+constexpr const char* kHostTitle = "Quorvel Preview Host";
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Pumps messages (the embedding sends some to this thread) until done() or the time is up.
+template <typename Done>
+bool PumpUntil(DWORD limit_ms, Done done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > limit_ms) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+void Register(HINSTANCE instance, const char* name, int brush) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = HostProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(brush));
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: quorvel-preview-host <quorvel.scr> <go file>\n");
+    return 2;
+  }
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  Register(instance, kHostClass, LTGRAY_BRUSH);
+  Register(instance, kAreaClass, WHITE_BRUSH);
+
+  RECT frame{0, 0, kAreaWidth + 2 * kAreaMargin, kAreaHeight + 2 * kAreaMargin};
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  AdjustWindowRect(&frame, style, FALSE);
+  HWND host =
+      CreateWindowA(kHostClass, kHostTitle, style | WS_VISIBLE, 40, 40, frame.right - frame.left,
+                    frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  HWND area = CreateWindowA(kAreaClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, kAreaMargin,
+                            kAreaMargin, kAreaWidth, kAreaHeight, host, nullptr, instance, nullptr);
+  Pump();
+
+  POINT corner{0, 0};
+  ClientToScreen(area, &corner);
+  std::printf("area %ld,%ld\n", corner.x, corner.y);
+  std::fflush(stdout);
+
+  // The system passes the handle as unsigned decimal digits of its 32 significant bits.
+  const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(area));
+  std::string command = "\"" + std::string(argv[1]) + "\" /p " + std::to_string(handle);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::printf("start failed %lu\n", GetLastError());
+    return 1;
+  }
+
+  HWND child = nullptr;
+  PumpUntil(kChildWaitMs, [&] {
+    child = FindWindowExA(area, nullptr, nullptr, nullptr);
+    return child != nullptr;
+  });
+  RECT client{};
+  if (child != nullptr) {
+    // The saver shows its window first and sizes it to the area right after.
+    PumpUntil(kChildWaitMs, [&] {
+      GetClientRect(child, &client);
+      return client.right == kAreaWidth && client.bottom == kAreaHeight;
+    });
+  }
+  const bool parent_ok = child != nullptr && GetAncestor(child, GA_PARENT) == area;
+  std::printf("child %ldx%ld parent %d\n", client.right, client.bottom, parent_ok ? 1 : 0);
+  std::fflush(stdout);
+
+  PumpUntil(kGoWaitMs, [&] { return GetFileAttributesA(argv[2]) != INVALID_FILE_ATTRIBUTES; });
+  if (child != nullptr) PostMessageA(child, WM_CLOSE, 0, 0);
+  const bool ended = PumpUntil(
+      kExitWaitMs, [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
+  DWORD code = 0;
+  if (!ended) {
+    TerminateProcess(process.hProcess, 1);
+    std::printf("exit none\n");
+  } else {
+    GetExitCodeProcess(process.hProcess, &code);
+    std::printf("exit %lu\n", code);
+  }
+  std::fflush(stdout);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  DestroyWindow(host);
+
+  const bool sized = client.right == kAreaWidth && client.bottom == kAreaHeight;
+  return sized && parent_ok && ended && code == 0 ? 0 : 1;
+}

@@ -1,0 +1,54 @@
+# quorvel.scr /s under Wine: it shows a maze over the whole screen and ends with status 0 on the
+# input of the case named by QUORVEL_CASE:
+#   key:<keysym>   a key press (a letter, a modifier, a system key)
+#   click          a mouse click
+#   mouse_ignored  mouse moves do nothing with the stored default (IgnoreMouse true); a key ends it
+#   mouse_fourth   with IgnoreMouse "False", the fourth mouse move ends it and not the third
+source "$QUORVEL_WINE_LIB"
+: "${QUORVEL_CASE:?}"
+
+qw_begin
+[[ $QUORVEL_CASE == mouse_fourth ]] && qw_set_setting IgnoreMouse False
+
+qw_start_saver /s
+window=$(q_wait_window QuorvelSaver 30)
+q_wait_maze 30
+geometry=$(xdotool getwindowgeometry --shell "$window")
+grep -qx 'WIDTH=1024' <<<"$geometry" && grep -qx 'HEIGHT=768' <<<"$geometry" ||
+  q_fail "the saver window does not cover the screen: $geometry"
+
+# Pointer positions well apart, none of them where the pointer rests at the start.
+moves=("100 100" "300 200" "500 300" "700 400" "200 600" "900 700")
+move() {
+  # shellcheck disable=SC2086
+  xdotool mousemove $1
+  sleep 0.4
+}
+
+case $QUORVEL_CASE in
+  key:*)
+    xdotool key "${QUORVEL_CASE#key:}"
+    qw_expect_exit "$QW_PID" 0 15 "after the key ${QUORVEL_CASE#key:}"
+    ;;
+  click)
+    xdotool click 1
+    qw_expect_exit "$QW_PID" 0 15 "after a click"
+    ;;
+  mouse_ignored)
+    for m in "${moves[@]}"; do move "$m"; done
+    sleep 1
+    qw_expect_running "$QW_PID" "six mouse moves with IgnoreMouse at its default"
+    xdotool key a
+    qw_expect_exit "$QW_PID" 0 15 "after a key"
+    ;;
+  mouse_fourth)
+    for m in "${moves[@]:0:3}"; do move "$m"; done
+    sleep 1
+    qw_expect_running "$QW_PID" "three mouse moves with IgnoreMouse False"
+    move "${moves[3]}"
+    qw_expect_exit "$QW_PID" 0 15 "after the fourth mouse move"
+    ;;
+  *)
+    q_fail "unknown case $QUORVEL_CASE"
+    ;;
+esac

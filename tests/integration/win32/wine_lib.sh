@@ -1,0 +1,73 @@
+# Helpers of the Wine tests, on top of lib.sh: the shared Wine prefix of the run, the saver's
+# registry key, and starting the programs. Source it after setting nothing: it sources lib.sh.
+source "$QUORVEL_LIB"
+
+: "${QUORVEL_WINEPREFIX:?set by CMake}" "${QUORVEL_SCR:?set by CMake}"
+export WINEPREFIX=$QUORVEL_WINEPREFIX
+export WINEDEBUG=-all
+# No installers for .NET or the HTML engine, and no debugger window when a program crashes: a
+# crash must end the process so that the test sees its status.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
+QW_KEY='HKCU\Software\Quorvel'
+QW_SETTINGS_KEY='HKCU\Software\Quorvel\Settings'
+
+# Every Wine program of a test talks to the test's own Xvfb: no wineserver of an earlier test
+# (bound to its display) may linger, and none of ours may outlive the test.
+qw_stop_wineserver() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  return 0
+}
+
+qw_cleanup() {
+  qw_stop_wineserver
+  q_cleanup
+}
+trap qw_cleanup EXIT
+
+# qw_begin [Xvfb arguments...]: a private display, no wineserver left over, no stored settings.
+qw_begin() {
+  [[ -d $WINEPREFIX/drive_c ]] || q_fail "the Wine prefix $WINEPREFIX was not set up"
+  qw_stop_wineserver
+  q_start_xvfb "$@"
+  wine reg delete "$QW_KEY" /f >/dev/null 2>&1
+  return 0
+}
+
+# qw_set_setting NAME TEXT: stores one settings value as the options dialog would.
+qw_set_setting() {
+  wine reg add "$QW_SETTINGS_KEY" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1 ||
+    q_fail "could not store $1 in the registry"
+}
+
+# qw_settings: the stored settings as lines "Name=Text", sorted; nothing when the key is missing.
+qw_settings() {
+  wine reg query "$QW_SETTINGS_KEY" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ \{4\}\([A-Za-z]*\) \{4\}REG_SZ \{4\}\(.*\)$/\1=\2/p' | sort
+}
+
+# qw_start_saver ARGS...: starts quorvel.scr in the background; sets QW_PID.
+qw_start_saver() {
+  wine "$QUORVEL_SCR" "$@" >>"$Q_TMP/wine.log" 2>&1 &
+  QW_PID=$!
+  q_track "$QW_PID"
+}
+
+# qw_wait_exit PID [SECONDS]: like q_wait_exit, but leaves the status in QW_STATUS. The wait must
+# run in this shell: a command substitution's subshell cannot collect a child's status.
+qw_wait_exit() {
+  q_wait_exit "$1" "${2:-15}" >"$Q_TMP/status"
+  QW_STATUS=$(<"$Q_TMP/status")
+}
+
+# qw_expect_exit PID STATUS [SECONDS] WHAT: the process ends with STATUS within the limit.
+qw_expect_exit() {
+  qw_wait_exit "$1" "${3:-15}"
+  [[ $QW_STATUS == "$2" ]] || q_fail "$4: exit status $QW_STATUS, expected $2"
+}
+
+# qw_expect_running PID WHAT: the process still runs.
+qw_expect_running() {
+  q_alive "$1" || q_fail "$2: the saver has ended"
+}
