@@ -103,9 +103,8 @@ void frmAbout::Load() {
       std::to_string(QUORVEL_VERSION_MINOR) + "." + std::to_string(QUORVEL_VERSION_PATCH);
 }
 
-DialogOutcome frmAbout::Click(AboutControl button) {
+DialogOutcome frmAbout::Click([[maybe_unused]] AboutControl button) {
   assert(button == A::cmdOK);
-  (void)button;
   return DialogOutcome::CloseDialog;
 }
 
