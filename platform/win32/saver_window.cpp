@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/win32/dib_pixels.h"
+
 namespace quorvel {
 namespace {
 
@@ -10,18 +12,6 @@ constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
 // A tool window stays out of the task bar and out of Alt+Tab.
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 constexpr int kBitsPerPixel = 32;
-constexpr uint32_t kByteMask = 0xFF;
-constexpr int kGreenShift = 8;
-constexpr int kBlueShift = 16;
-
-// Packed r + 256 g + 65536 b to a DIB pixel, which holds blue in its lowest byte.
-uint32_t ToDibPixel(Color color) {
-  const auto value = static_cast<uint32_t>(color);
-  const uint32_t red = value & kByteMask;
-  const uint32_t green = (value >> kGreenShift) & kByteMask;
-  const uint32_t blue = (value >> kBlueShift) & kByteMask;
-  return (red << kBlueShift) | (green << kGreenShift) | blue;
-}
 
 RECT VirtualScreen() {
   const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstring>
 
+#include <commctrl.h>
+
 #include "platform/win32/command_tail.h"
 
 namespace quorvel {
@@ -11,6 +13,7 @@ namespace {
 // Named per session: a saver started by the system and one started by hand in the same log-on
 // see each other.
 constexpr const char* kInstanceMutexName = "QuorvelSaverInstance";
+constexpr const char* kOwnerClass = "STATIC";
 // How long the idle loop sleeps at most before it looks at the queues again.
 constexpr DWORD kIdleWaitMs = 50;
 constexpr double kSecondsPerHour = 3600.0;
@@ -28,6 +31,9 @@ Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32Host::~Win32Host() {
+  about_.reset();
+  options_.reset();
+  if (dialog_owner_ != nullptr) DestroyWindow(dialog_owner_);
   saver_.reset();
   if (instance_mutex_ != nullptr) CloseHandle(instance_mutex_);
 }
@@ -135,7 +141,44 @@ int32_t Win32Host::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32
   return ::SetWindowPos(ToNativeHandle(window), ToNativeHandle(insert_after), x, y, cx, cy, flags);
 }
 
-void Win32Host::ShowOptionsDialog(frmOptions&) {}
+HWND Win32Host::DialogOwner() {
+  if (dialog_owner_ == nullptr) {
+    dialog_owner_ = CreateWindowExA(0, kOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    instance_, nullptr);
+  }
+  return dialog_owner_;
+}
+
+void Win32Host::ShowOptionsDialog(frmOptions& dialog) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  options_ = std::make_unique<OptionsView>(instance_, DialogOwner(), dialog);
+  options_->Show();
+}
+
+void Win32Host::RunAboutBox() {
+  assert(options_ != nullptr && about_ == nullptr);
+  about_ = std::make_unique<AboutView>(instance_, options_->Handle());
+  EnableWindow(options_->Handle(), FALSE);
+  about_->Show();
+  while (about_->Open()) {
+    WaitForEvents();
+    PumpEvents();
+  }
+  // The caller takes the activation back before the box goes, so that no other program gets it.
+  EnableWindow(options_->Handle(), TRUE);
+  SetActiveWindow(options_->Handle());
+  about_.reset();
+}
+
+void Win32Host::DeliverDialogs() {
+  if (about_ != nullptr) {
+    about_->Deliver();
+    return;
+  }
+  if (options_ == nullptr) return;
+  while (options_->Deliver() == DialogOutcome::ShowAbout) RunAboutBox();
+}
 
 std::optional<int32_t> Win32Host::VerifyScreenSavePwd(Hwnd window) {
   return passwords_.VerifyScreenSavePwd(ToNativeHandle(window));
@@ -156,19 +199,25 @@ float Win32Host::Timer() {
 void Win32Host::PumpEvents() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // Tab, the arrow keys, Enter and Escape move and press in the dialogs as in any dialog.
+    if (about_ != nullptr && IsDialogMessageA(about_->Handle(), &msg)) continue;
+    if (options_ != nullptr && IsDialogMessageA(options_->Handle(), &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   // The window procedures have only recorded; the core's handlers run from here, in our frame.
   if (saver_ != nullptr) saver_->Deliver();
+  DeliverDialogs();
 }
 
 bool Win32Host::HasQueuedEvents() const {
-  return saver_ != nullptr && saver_->HasQueued();
+  return (saver_ != nullptr && saver_->HasQueued()) ||
+         (options_ != nullptr && options_->HasRecords()) ||
+         (about_ != nullptr && about_->HasRecords());
 }
 
 bool Win32Host::HasOpenWindows() {
-  return saver_ != nullptr && saver_->Open();
+  return (saver_ != nullptr && saver_->Open()) || (options_ != nullptr && options_->Open());
 }
 
 void Win32Host::WaitForEvents() {

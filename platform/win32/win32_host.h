@@ -8,6 +8,8 @@
 #include "engine/pacing.h"
 #include "shell/host.h"
 
+#include "platform/win32/about_view.h"
+#include "platform/win32/options_view.h"
 #include "platform/win32/password_services.h"
 #include "platform/win32/saver_window.h"
 #include "platform/win32/windows_api.h"
@@ -60,11 +62,20 @@ class Win32Host final : public Host {
 
  private:
   bool HasQueuedEvents() const;
+  // Hands the dialogs' records to their models; the options dialog waits while the about box is up.
+  void DeliverDialogs();
+  // frmAbout, modal: the options dialog takes no input until the box is closed.
+  void RunAboutBox();
+  // The hidden window that owns the dialogs, which keeps them out of the task bar.
+  HWND DialogOwner();
 
   HINSTANCE instance_;
   HANDLE instance_mutex_ = nullptr;
   bool another_instance_ = false;
   std::unique_ptr<SaverWindow> saver_;
+  HWND dialog_owner_ = nullptr;
+  std::unique_ptr<OptionsView> options_;
+  std::unique_ptr<AboutView> about_;
   PasswordServices passwords_;
   DefaultRandom random_;
 };
