@@ -1,0 +1,179 @@
+#include "generators/generators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/run_cycle.h"
+#include "tests/engine/maze_harness.h"
+#include "tests/generators/perfect_maze.h"
+
+namespace quorvel {
+namespace {
+
+using testing::DrawCall;
+using testing::MazeHarness;
+
+struct Generator {
+  const char* name;
+  MazeStep generate;
+};
+const Generator kGenerators[] = {
+    {"dfs", GenerateDFS}, {"prim", GeneratePrim}, {"kruskal", GenerateKruskal}};
+
+struct Shape {
+  int16_t rows, cols;
+  int seeds;
+};
+const Shape kShapes[] = {{1, 1, 5},  {1, 9, 40},   {9, 1, 40},   {2, 2, 60},
+                         {3, 5, 60}, {17, 23, 40}, {120, 200, 3}};
+
+TEST(GeneratorsTest, EveryGeneratorCarvesAPerfectMazeErasingEachOpeningOnce) {
+  for (const Generator& gen : kGenerators) {
+    for (const Shape& shape : kShapes) {
+      for (int seed = 0; seed < shape.seeds; ++seed) {
+        DefaultRandom random(static_cast<uint32_t>(seed));
+        MazeHarness h(nullptr, &random);
+        h.Lay(shape.rows, shape.cols);
+        const CellArray before = h.grid.Cells;
+        MazeContext ctx = h.Context();
+        gen.generate(ctx);
+        const std::string where = std::string(gen.name) + " " + std::to_string(shape.rows) + "x" +
+                                  std::to_string(shape.cols) + " seed " + std::to_string(seed);
+        const int cells = shape.rows * shape.cols;
+        ASSERT_EQ(h.grid.CellCount, cells) << where;
+        ASSERT_TRUE(testing::IsPerfectMaze(h.grid)) << where;
+        EXPECT_EQ(h.recording.Count(DrawCall::Line, h.colors.PassageColor), cells - 1) << where;
+        EXPECT_EQ(h.recording.calls.size(), static_cast<std::size_t>(cells - 1)) << where;
+        for (int r = 0; r < shape.rows; ++r) {
+          for (int c = 0; c < shape.cols; ++c) {
+            ASSERT_EQ(h.grid.Cells(r, c) & 0xF000, before(r, c) & 0xF000) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(GeneratorsTest, TheSameDrawsGiveTheSameMaze) {
+  for (const Generator& gen : kGenerators) {
+    std::vector<int32_t> first;
+    for (int run = 0; run < 2; ++run) {
+      DefaultRandom random(77);
+      MazeHarness h(nullptr, &random);
+      h.Lay(13, 11);
+      MazeContext ctx = h.Context();
+      gen.generate(ctx);
+      std::vector<int32_t> words;
+      for (int r = 0; r < 13; ++r) {
+        for (int c = 0; c < 11; ++c) words.push_back(h.grid.Cells(r, c));
+      }
+      if (run == 0) {
+        first = words;
+      } else {
+        EXPECT_EQ(words, first) << gen.name;
+      }
+    }
+  }
+}
+
+TEST(GeneratorsTest, ASingleCellTakesOnlyTheStartDrawsAndDrawsNothing) {
+  const struct {
+    MazeStep generate;
+    int draws;
+  } cases[] = {{GenerateDFS, 2}, {GeneratePrim, 2}, {GenerateKruskal, 0}};
+  for (const auto& c : cases) {
+    MazeHarness h;
+    h.Lay(1, 1);
+    MazeContext ctx = h.Context();
+    c.generate(ctx);
+    EXPECT_EQ(h.random.draws, c.draws);
+    EXPECT_EQ(h.grid.CellCount, 1);
+    EXPECT_TRUE(h.recording.calls.empty());
+    EXPECT_EQ(h.grid.Cells(0, 0), 0xF00F);
+  }
+}
+
+// Scripted draws for a 2 x 2 grid, with the walls each script must open.
+TEST(GeneratorsTest, DepthFirstOffersNeighboursNorthEastSouthWest) {
+  MazeHarness h;
+  h.Lay(2, 2);
+  // Start (0, 0); candidates East, South: the first. Then (0, 1): South only; (1, 1): West only.
+  h.random.script = {0.0F, 0.0F, 0.1F, 0.9F, 0.9F};
+  MazeContext ctx = h.Context();
+  GenerateDFS(ctx);
+  EXPECT_EQ(h.random.draws, 5);
+  EXPECT_EQ(h.grid.Cells(0, 0) & AllWalls, WallNorth | WallWest | WallSouth);
+  EXPECT_EQ(h.grid.Cells(0, 1) & AllWalls, WallNorth | WallEast);
+  EXPECT_EQ(h.grid.Cells(1, 1) & AllWalls, WallEast | WallSouth);
+  EXPECT_EQ(h.grid.Cells(1, 0) & AllWalls, WallNorth | WallWest | WallSouth);
+  EXPECT_EQ(h.events.pumps, 3);
+  EXPECT_EQ(h.grid.MoveStack, (std::vector<int16_t>{DirEast, DirSouth, DirWest, 0}));
+}
+
+TEST(GeneratorsTest, PrimFillsTheHoleWithTheLastEntryAndGathersWestNorthEastSouth) {
+  MazeHarness h;
+  h.Lay(2, 2);
+  // Start (0, 0): frontier (0, 1), (1, 0). Take entry 0, (0, 1); (1, 0) fills the hole and (1, 1)
+  // joins: frontier (1, 0), (1, 1). Take entry 1, (1, 1): only North is in the maze. Then (1, 0)
+  // with North and East in the maze: the draw picks East.
+  h.random.script = {0.0F, 0.0F, 0.0F, 0.0F, 0.9F, 0.0F, 0.0F, 0.9F};
+  MazeContext ctx = h.Context();
+  GeneratePrim(ctx);
+  EXPECT_EQ(h.random.draws, 8);
+  EXPECT_EQ(h.grid.Cells(0, 0) & AllWalls, WallNorth | WallWest | WallSouth);
+  EXPECT_EQ(h.grid.Cells(0, 1) & AllWalls, WallNorth | WallEast);
+  EXPECT_EQ(h.grid.Cells(1, 1) & AllWalls, WallEast | WallSouth);
+  EXPECT_EQ(h.grid.Cells(1, 0) & AllWalls, WallNorth | WallWest | WallSouth);
+  EXPECT_EQ(h.events.pumps, 3);
+}
+
+TEST(GeneratorsTest, KruskalOpensTheFirstThreeWallsOfATwoByTwoGridAndStops) {
+  for (int seed = 0; seed < 20; ++seed) {
+    DefaultRandom random(static_cast<uint32_t>(seed));
+    MazeHarness h;
+    h.Lay(2, 2);
+    for (int i = 0; i < 3; ++i) h.random.script.push_back(random.Next());
+    MazeContext ctx = h.Context();
+    GenerateKruskal(ctx);
+    EXPECT_EQ(h.random.draws, 3) << seed;
+    EXPECT_EQ(h.events.pumps, 3) << seed;
+    EXPECT_EQ(testing::CountOpenings(h.grid), 3);
+  }
+}
+
+TEST(GeneratorsTest, KruskalOnOneRowOrColumnOpensEveryWallItPicks) {
+  for (const Shape shape : {Shape{1, 12, 0}, Shape{12, 1, 0}}) {
+    MazeHarness h;
+    h.Lay(shape.rows, shape.cols);
+    MazeContext ctx = h.Context();
+    GenerateKruskal(ctx);
+    EXPECT_EQ(h.random.draws, 11);
+    EXPECT_EQ(h.events.pumps, 11);
+    EXPECT_TRUE(testing::IsPerfectMaze(h.grid));
+  }
+}
+
+TEST(UnionFindTest, TheLargerSetAbsorbsTheSmallerAndTiesKeepTheFirstRoot) {
+  std::vector<int32_t> parent(6, -1);
+  UnionSets(parent, 3, 1);  // a tie: 3 stays the root
+  EXPECT_EQ(parent[3], -2);
+  EXPECT_EQ(parent[1], 3);
+  UnionSets(parent, 0, 3);  // the larger second set absorbs the first
+  EXPECT_EQ(parent[3], -3);
+  EXPECT_EQ(parent[0], 3);
+  UnionSets(parent, 3, 5);  // and the larger first set absorbs the second
+  EXPECT_EQ(parent[3], -4);
+  EXPECT_EQ(parent[5], 3);
+}
+
+TEST(UnionFindTest, FindSetPointsEveryCellOnThePathStraightAtTheRoot) {
+  std::vector<int32_t> parent = {-5, 0, 1, 2, 3};
+  EXPECT_EQ(FindSet(parent, 4), 0);
+  EXPECT_EQ(parent, (std::vector<int32_t>{-5, 0, 0, 0, 0}));
+  EXPECT_EQ(FindSet(parent, 0), 0);
+}
+
+}  // namespace
+}  // namespace quorvel
