@@ -8,5 +8,8 @@ wineserver -k >/dev/null 2>&1
 rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"
 wine wineboot -i >/dev/null 2>&1 || { echo "FAIL: wineboot could not create $WINEPREFIX" >&2; exit 1; }
+# Wine draws the window frames itself, as Windows does: the tests' Xvfb runs no window manager.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+  { echo "FAIL: could not configure the Wine prefix" >&2; exit 1; }
 wineserver -w
 [[ -d $WINEPREFIX/drive_c ]] || { echo "FAIL: no drive_c in $WINEPREFIX" >&2; exit 1; }
