@@ -1,0 +1,154 @@
+// quorvel-render run as a program: its exit status, its one-line errors and the files it leaves.
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBadUse = 2;
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+
+class RenderCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/quorvel-render-test.XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir = name;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome Render(const std::string& args) {
+    const std::string err_file = (dir / "stderr.txt").string();
+    const std::string cmd =
+        std::string(QUORVEL_RENDER_PATH) + " " + args + " 2>" + err_file + " >/dev/null";
+    const int raw = std::system(cmd.c_str());
+    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(err_file)};
+    fs::remove(err_file);
+    return run;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    return names;
+  }
+  std::string P(const char* name) const { return (dir / name).string(); }
+
+  fs::path dir;
+};
+
+TEST_F(RenderCliTest, BadArgumentsExitWithOneLineAndWriteNothing) {
+  const std::string out = " --out " + P("m.png") + " --layout " + P("m.json");
+  const std::string ok = "--width 200 --height 150 --seed 1";
+  const std::vector<std::string> cases = {
+      "",
+      "--height 150 --seed 1" + out,
+      "--width 200 --seed 1" + out,
+      "--width 200 --height 150" + out,
+      ok,
+      "--width 0 --height 150 --seed 1" + out,
+      "--width -5 --height 150 --seed 1" + out,
+      "--width 20x --height 150 --seed 1" + out,
+      "--width 200 --height 150 --seed -1" + out,
+      "--width 200 --height 150 --seed 4294967296" + out,
+      ok + " --algorithm 4" + out,
+      ok + " --min-cell 0" + out,
+      ok + " --max-cell abc" + out,
+      ok + " --show-backtracks yes" + out,
+      ok + " --stage done" + out,
+      ok + " --colour red" + out,
+      ok + " --width 300" + out,
+      ok + out + " --seed",
+      "--width 4 --height 4 --seed 1" + out,             // no room for one cell
+      ok + " --min-cell 200 --max-cell 200" + out,       // cells larger than the surface
+      ok + " --out " + dir.string() + "/missing/m.png",  // a folder that does not exist
+      ok + " --out " + P("m.png") + " --layout " + dir.string() + "/missing/m.json",
+  };
+  for (const std::string& args : cases) {
+    const Outcome run = Render(args);
+    EXPECT_EQ(run.status, kBadUse) << args;
+    ASSERT_FALSE(run.err.empty()) << args;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << args << ": " << run.err;
+    EXPECT_TRUE(Files().empty()) << args;
+  }
+}
+
+TEST_F(RenderCliTest, AFailedRunLeavesAnEarlierImageAsItWas) {
+  { std::ofstream(P("m.png")) << "earlier"; }
+  const Outcome run = Render("--width 200 --height 150 --seed 1 --out " + P("m.png") +
+                             " --layout " + dir.string() + "/missing/m.json");
+  EXPECT_EQ(run.status, kBadUse);
+  EXPECT_EQ(Read(P("m.png")), "earlier");
+  EXPECT_EQ(Files(), std::vector<std::string>{"m.png"});
+}
+
+TEST_F(RenderCliTest, TheSameArgumentsGiveTheSameFiles) {
+  for (const char* stage : {"grid", "generated", "solved"}) {
+    std::string first_png;
+    std::string first_json;
+    for (int run = 0; run < 2; ++run) {
+      const std::string args = std::string("--width 320 --height 200 --seed 99 --algorithm 0 ") +
+                               "--show-backtracks false --stage " + stage + " --out " + P("m.png") +
+                               " --layout " + P("m.json");
+      ASSERT_EQ(Render(args).status, 0) << stage;
+      if (run == 0) {
+        first_png = Read(P("m.png"));
+        first_json = Read(P("m.json"));
+      } else {
+        EXPECT_EQ(Read(P("m.png")), first_png) << stage;
+        EXPECT_EQ(Read(P("m.json")), first_json) << stage;
+      }
+    }
+    EXPECT_EQ(Files().size(), 2U) << "no temporary file stays behind";
+  }
+}
+
+TEST_F(RenderCliTest, WritesAnRgbImageOfTheSurfaceAndTheLayoutOfTheMaze) {
+  ASSERT_EQ(Render("--width 300 --height 200 --seed 5 --algorithm 2 --min-cell 10 --max-cell 10 "
+                   "--out " +
+                   P("m.png") + " --layout " + P("m.json"))
+                .status,
+            0);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, P("m.png").c_str()), 0);
+  EXPECT_EQ(image.width, 300U);
+  EXPECT_EQ(image.height, 200U);
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+  png_image_free(&image);
+
+  const std::string json = Read(P("m.json"));
+  for (const char* field :
+       {"\"OriginX\"", "\"OriginY\"", "\"Rows\"", "\"Cols\"", "\"PathInset\": 3",
+        "\"PathWidth\": 3", "\"StartRow\"", "\"StartCol\"", "\"EndRow\"", "\"EndCol\"",
+        "\"Scheme\"", "\"CellSize\": 10", "\"Algorithm\": 2", "\"Cells\": ["}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
+  }
+  // One array of words per row.
+  const auto rows_at = json.find("\"Rows\": ");
+  const int rows = std::stoi(json.substr(rows_at + 8));
+  const auto cells = json.substr(json.find("\"Cells\""));
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), '['), rows + 1);
+}
+
+}  // namespace
