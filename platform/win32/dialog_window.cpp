@@ -164,9 +164,15 @@ bool DialogWindow::CaptionsFit(HFONT font) const {
     }
     SIZE size{};
     GetTextExtentPoint32A(dc, w.caption.c_str(), static_cast<int>(w.caption.size()), &size);
-    // A control with room for two lines wraps its text; only one-line captions must fit.
-    const bool one_line = Pixels(w.height) < 2 * size.cy;
-    if (one_line && size.cx > room) fit = false;
+    if (w.kind == ControlKind::Label && Pixels(w.height) >= 2 * size.cy) {
+      // A label with room for more lines wraps its text: all of its lines must fit.
+      RECT needed{0, 0, room, 0};
+      DrawTextA(dc, w.caption.c_str(), static_cast<int>(w.caption.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      if (needed.bottom > Pixels(w.height)) fit = false;
+    } else if (size.cx > room) {
+      fit = false;
+    }
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);

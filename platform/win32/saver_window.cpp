@@ -51,11 +51,17 @@ SaverWindow::~SaverWindow() {
 
 void SaverWindow::Show() {
   GetCursorPos(&last_cursor_);
-  ShowWindow(window_, SW_SHOW);
+  show_pending_ = true;
   if (!activation_queued_) {
     activation_queued_ = true;
     queue_.push_back(Record::Activate);
   }
+}
+
+void SaverWindow::FinishShow() {
+  if (!show_pending_) return;
+  show_pending_ = false;
+  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) ShowWindow(window_, SW_SHOW);
 }
 
 void SaverWindow::SetTitle(const std::string& title) {

@@ -24,8 +24,11 @@ class SaverWindow final : public Presenter {
 
   HWND Handle() const { return window_; }
 
-  // Shows the window and queues its first activation (once for the window's life).
+  // Queues the first activation (once for the window's life). The window appears at the next
+  // pump, when FinishShow finds it still a top-level window: a preview is embedded by then and
+  // shown by its embedding, so it never flashes over the screen or takes the activation.
   void Show();
+  void FinishShow();
   void SetTitle(const std::string& title);
   // The maximized state of this window: every monitor, not just the one it opened on.
   void CoverVirtualScreen();
@@ -62,6 +65,7 @@ class SaverWindow final : public Presenter {
   HWND window_ = nullptr;
   std::deque<Record> queue_;
   bool activation_queued_ = false;
+  bool show_pending_ = false;
   bool closed_ = false;
   bool auto_redraw_ = false;
   POINT last_cursor_{};

@@ -197,6 +197,7 @@ float Win32Host::Timer() {
 }
 
 void Win32Host::PumpEvents() {
+  if (saver_ != nullptr) saver_->FinishShow();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     // Tab, the arrow keys, Enter and Escape move and press in the dialogs as in any dialog.

@@ -4,18 +4,23 @@
 #   click          a mouse click
 #   mouse_ignored  mouse moves do nothing with the stored default (IgnoreMouse true); a key ends it
 #   mouse_fourth   with IgnoreMouse "False", the fourth mouse move ends it and not the third
+# QUORVEL_SCREEN sets another screen size, to see the window and the maze follow it.
 source "$QUORVEL_WINE_LIB"
 : "${QUORVEL_CASE:?}"
 
-qw_begin
+# QUORVEL_SCREEN, when set, is the size of the test's screen (default 1024x768).
+screen=${QUORVEL_SCREEN:-1024x768}
+qw_begin -screen 0 "${screen}x24"
 [[ $QUORVEL_CASE == mouse_fourth ]] && qw_set_setting IgnoreMouse False
 
 qw_start_saver /s
 window=$(q_wait_window QuorvelSaver 30)
 q_wait_maze 30
 geometry=$(xdotool getwindowgeometry --shell "$window")
-grep -qx 'WIDTH=1024' <<<"$geometry" && grep -qx 'HEIGHT=768' <<<"$geometry" ||
-  q_fail "the saver window does not cover the screen: $geometry"
+grep -qx "WIDTH=${screen%x*}" <<<"$geometry" && grep -qx "HEIGHT=${screen#*x}" <<<"$geometry" &&
+  grep -qx 'X=0' <<<"$geometry" && grep -qx 'Y=0' <<<"$geometry" ||
+  q_fail "the saver window does not cover the $screen screen: $geometry"
+qw_maze_spans "$Q_TMP/maze.png" || q_fail "the maze does not span the saver window"
 
 # Pointer positions well apart, none of them where the pointer rests at the start.
 moves=("100 100" "300 200" "500 300" "700 400" "200 600" "900 700")

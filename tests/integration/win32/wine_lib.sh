@@ -47,6 +47,21 @@ qw_settings() {
     sed -n 's/^ \{4\}\([A-Za-z]*\) \{4\}REG_SZ \{4\}\(.*\)$/\1=\2/p' | sort
 }
 
+# qw_maze_spans FILE: true when the frame colour of a scheme shown in the image appears in its
+# left and in its right third: the maze is laid out over the whole saver window.
+qw_maze_spans() {
+  local width pair frame
+  width=$(identify -format %w "$1")
+  convert "$1" -crop "$((width / 3))x+0+0" +repage "$Q_TMP/left.png"
+  convert "$1" -gravity east -crop "$((width / 3))x+0+0" +repage "$Q_TMP/right.png"
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    frame=${pair% *}
+    q_has_color "$1" "$frame" || continue
+    q_has_color "$Q_TMP/left.png" "$frame" && q_has_color "$Q_TMP/right.png" "$frame" && return 0
+  done
+  return 1
+}
+
 # qw_start_saver ARGS...: starts quorvel.scr in the background; sets QW_PID.
 qw_start_saver() {
   wine "$QUORVEL_SCR" "$@" >>"$Q_TMP/wine.log" 2>&1 &
