@@ -19,8 +19,11 @@ class GtkDialogs final : public DialogViews {
   void Iterate() override;
   void Deliver() override;
 
- private:
+  // The views' widgets and the queue of recorded actions; public only so that the toolkit's
+  // callbacks in the implementation file can reach it.
   struct State;
+
+ private:
   std::unique_ptr<State> state_;
 };
 

@@ -29,29 +29,27 @@ trap q_cleanup EXIT
 q_track() { Q_PIDS+=("$1"); }
 
 # q_start_xvfb [Xvfb arguments...]: a private server on a free display; sets DISPLAY.
-# Default screen: 1024x768x24.
+# Default screen: 1024x768x24. Xvfb picks the display itself (-displayfd), taking its lock file
+# atomically, so tests started side by side never end up sharing one server.
 q_start_xvfb() {
   local args=("$@")
   ((${#args[@]})) || args=(-screen 0 1024x768x24)
-  local n
-  for n in $(seq 90 190); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -nolisten tcp "${args[@]}" >"$Q_TMP/xvfb-$n.log" 2>&1 &
-    local pid=$!
-    local i
-    for i in $(seq 1 100); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        q_track "$pid"
-        return 0
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+  local number_file=$Q_TMP/xvfb-display
+  : >"$number_file"
+  Xvfb -displayfd 3 -nolisten tcp "${args[@]}" 3>"$number_file" >"$Q_TMP/xvfb.log" 2>&1 &
+  local pid=$!
+  q_track "$pid"
+  local n i
+  for i in $(seq 1 100); do
+    n=$(tr -dc 0-9 <"$number_file")
+    if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
   done
-  q_fail "could not start Xvfb"
+  q_fail "could not start Xvfb: $(tail -n 3 "$Q_TMP/xvfb.log")"
 }
 
 # q_wait_window NAME [SECONDS]: prints the id of the first visible window whose name is NAME.

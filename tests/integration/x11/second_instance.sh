@@ -1,0 +1,34 @@
+# A second full-screen start while the first runs ends at once, with status 0, and leaves the
+# first running; a start that finds only a preview running is not stopped.
+source "$QUORVEL_LIB"
+source "$QUORVEL_X11_LIB"
+
+q_start_xvfb
+q_settings_home
+q_start_quorvel /s
+first=$Q_PID
+q_wait_window QuorvelSaver >/dev/null
+
+"$QUORVEL" /s &
+second=$!
+q_track "$second"
+q_expect_exit "$second" 0 3
+q_expect_alive "$first" "when a second saver started"
+[[ $(xdotool search --name '^QuorvelSaver$' | wc -l) == 1 ]] || q_fail "two saver windows"
+
+xdotool key space
+q_expect_exit "$first" 0
+
+# Only a running full-screen saver counts: a preview holds the lock but not the title.
+q_parent_window 200 150
+parent=$Q_PARENT
+q_start_quorvel /p "$parent"
+preview=$Q_PID
+sleep 1
+q_start_quorvel /s
+q_wait_window QuorvelSaver >/dev/null
+q_expect_alive "$Q_PID" "while only a preview ran"
+xdotool key space
+q_expect_exit "$Q_PID" 0
+kill "$preview"
+q_expect_exit "$preview" 0

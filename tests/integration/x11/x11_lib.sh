@@ -1,0 +1,101 @@
+# Helpers of the Linux saver's integration tests, on top of the shared lib.sh (source that first).
+
+# q_settings_home: a private XDG_CONFIG_HOME for the saver's INI file, whose path it leaves in
+# Q_INI. (Call it directly, not in a command substitution, so that the export holds.)
+q_settings_home() {
+  export XDG_CONFIG_HOME=$Q_TMP/config
+  mkdir -p "$XDG_CONFIG_HOME/Quorvel"
+  Q_INI=$XDG_CONFIG_HOME/Quorvel/Quorvel.ini
+}
+
+# q_start_quorvel ARGS...: starts the saver in the background; sets Q_PID.
+q_start_quorvel() {
+  "$QUORVEL" "$@" >"$Q_TMP/quorvel.log" 2>&1 &
+  Q_PID=$!
+  q_track "$Q_PID"
+}
+
+# q_expect_exit PID STATUS [SECONDS]: the process ends with that status within the limit.
+# (It waits in this shell: a command substitution runs in a subshell, which cannot wait for
+# this shell's children.)
+q_expect_exit() {
+  local pid=$1 want=$2 limit=${3:-10} i status=0
+  for i in $(seq 1 $((limit * 10))); do
+    q_alive "$pid" || break
+    sleep 0.1
+  done
+  q_alive "$pid" && q_fail "process $pid still running after ${limit}s"
+  wait "$pid" || status=$?
+  [[ $status == "$want" ]] || q_fail "process $pid ended with status $status, expected $want"
+}
+
+# q_expect_alive PID WHAT: the process still runs.
+q_expect_alive() { q_alive "$1" || q_fail "the saver ended $2"; }
+
+# q_parent_window W H: a plain window of that client size for a preview to live in; leaves its
+# id in Q_PARENT and its process in Q_PARENT_PID.
+q_parent_window() {
+  xmessage -geometry "$1x$2+40+40" -title QuorvelParent " " >/dev/null 2>&1 &
+  Q_PARENT_PID=$!
+  q_track "$Q_PARENT_PID"
+  Q_PARENT=$(q_wait_window QuorvelParent) || exit 1
+}
+
+# q_cell_size FILE COLOUR: the cell size of the maze in the image, from the vertical wall lines of
+# COLOUR ("r,g,b"). In each pixel row the runs of that colour start on wall lines, which lie one
+# cell apart, so the distances between run starts are multiples of the cell size; the first and
+# the last distance touch the frame and are left out. Prints the most common greatest common
+# divisor over the rows (0 when no row crosses enough walls). A marker of the wall colour spoils
+# only the few rows through it.
+q_cell_size() {
+  convert "$1" -depth 8 txt:- | awk -v want="$2" '
+    function gcd(a, b,   t) { while (b) { t = b; b = a % b; a = t } return a }
+    function endrow(   i, g) {
+      g = 0
+      for (i = 2; i < n - 1; ++i) g = gcd(g, starts[i + 1] - starts[i])
+      if (g > 0) ++votes[g]
+      n = 0; inrun = 0
+    }
+    /^#/ { next }
+    {
+      split($1, xy, /[,:]/); x = xy[1] + 0; y = xy[2] + 0
+      if (y != row) { endrow(); row = y }
+      match($0, /\([^)]*\)/); rgb = substr($0, RSTART + 1, RLENGTH - 2); gsub(/ /, "", rgb)
+      split(rgb, c, ","); hit = (c[1] "," c[2] "," c[3] == want)
+      if (hit && !inrun) starts[++n] = x
+      inrun = hit
+    }
+    END {
+      endrow(); best = 0
+      for (g in votes) if (votes[g] > votes[best]) best = g
+      print best + 0
+    }'
+}
+
+# q_maze_cell_size FILE: the cell size of the maze in the image, measured on the wall colour of
+# the scheme it shows (on the passages for Lilac, whose black walls look like the background);
+# 0 when the image shows no maze.
+q_maze_cell_size() {
+  local colors pair wall
+  colors=$(q_colors "$1")
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors" || continue
+    wall=${pair#* }
+    [[ $wall == 0,0,0 ]] && wall=90,78,177
+    q_cell_size "$1" "$wall"
+    return 0
+  done
+  echo 0
+}
+
+# q_wait_cell_size FILE SIZE [SECONDS]: takes screenshots of the root window (or of the window
+# in Q_SHOT_WINDOW) into FILE until one shows a maze of SIZE-pixel cells.
+q_wait_cell_size() {
+  local file=$1 want=$2 limit=${3:-20} end=$((SECONDS + ${3:-20}))
+  while ((SECONDS < end)); do
+    import -window "${Q_SHOT_WINDOW:-root}" "$file" 2>/dev/null
+    [[ $(q_maze_cell_size "$file") == "$want" ]] && return 0
+    sleep 0.2
+  done
+  q_fail "no maze of ${want}-pixel cells on screen within ${limit}s"
+}
