@@ -61,7 +61,10 @@ void SaverWindow::Show() {
 void SaverWindow::FinishShow() {
   if (!show_pending_) return;
   show_pending_ = false;
-  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) ShowWindow(window_, SW_SHOW);
+  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) return;
+  ShowWindow(window_, SW_SHOW);
+  // The keys must come to the saver, whatever window had them before.
+  SetForegroundWindow(window_);
 }
 
 void SaverWindow::SetTitle(const std::string& title) {

@@ -13,13 +13,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int kAreaWidth = 152;
 constexpr int kAreaHeight = 112;
 constexpr int kAreaMargin = 16;
+constexpr std::size_t kCommandExtra = 32;  // the quotes, " /p " and the handle's digits
 constexpr DWORD kChildWaitMs = 30000;
 constexpr DWORD kGoWaitMs = 120000;
 constexpr DWORD kExitWaitMs = 15000;
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
 
   // The system passes the handle as unsigned decimal digits of its 32 significant bits.
   const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(area));
-  std::string command = "\"" + std::string(argv[1]) + "\" /p " + std::to_string(handle);
+  std::vector<char> command(std::strlen(argv[1]) + kCommandExtra);
+  std::snprintf(command.data(), command.size(), "\"%s\" /p %u", argv[1], handle);
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
