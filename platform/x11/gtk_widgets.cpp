@@ -31,6 +31,7 @@ constexpr const char* kDialogCss = R"css(
 .quorvel-dialog scrollbar button { min-width: 14px; min-height: 10px; padding: 0; }
 .quorvel-dialog frame > border { border-radius: 0; }
 .quorvel-black { color: black; }
+.quorvel-paragraph { font-size: 7.5pt; }
 )css";
 
 double Channel(uint32_t color, int shift) {
@@ -97,8 +98,9 @@ gboolean DrawLines(GtkWidget*, cairo_t* cr, gpointer data) {
   const auto& d = *static_cast<const LinesData*>(data);
   for (const LineLayout& line : d.lines) {
     const double w = line.width_pixels;
-    // Centre the pen on the pixel rows it covers, so a 1-pixel line is crisp.
-    const double offset = line.width_pixels % 2 == 1 ? kHalfPixel : 0.0;
+    // The pen covers the rows from the line's own row downwards (a 2-pixel line at y paints y
+    // and y + 1), so the white line of the etched separator lies just below the grey one.
+    const double offset = w / 2.0;
     const double y1 = TwipsToPixels(line.y1, d.dots_per_inch) + offset;
     const double y2 = TwipsToPixels(line.y2, d.dots_per_inch) + offset;
     SetSource(cr, line.color);
@@ -129,6 +131,9 @@ bool IsMultiLine(int height_twips) {
 }
 
 void SetWrappedText(GtkWidget* label, const std::string& text, int width_pixels) {
+  // Paragraphs are set a little smaller than captions, as the design's lines are tighter than
+  // the usual desktop fonts'.
+  gtk_style_context_add_class(gtk_widget_get_style_context(label), "quorvel-paragraph");
   PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
   pango_layout_set_width(layout, width_pixels * PANGO_SCALE);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
