@@ -26,12 +26,14 @@ qw_cleanup() {
 }
 trap qw_cleanup EXIT
 
-# qw_begin [Xvfb arguments...]: a private display, no wineserver left over, no stored settings.
+# qw_begin [Xvfb arguments...]: a private display, no wineserver left over, no stored settings
+# and no Wine settings of an earlier test for quorvel.scr.
 qw_begin() {
   [[ -d $WINEPREFIX/drive_c ]] || q_fail "the Wine prefix $WINEPREFIX was not set up"
   qw_stop_wineserver
   q_start_xvfb "$@"
   wine reg delete "$QW_KEY" /f >/dev/null 2>&1
+  wine reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.scr' /f >/dev/null 2>&1
   return 0
 }
 
