@@ -7,11 +7,17 @@ namespace {
 
 constexpr int kBaseDotsPerInch = 96;
 constexpr int kPictureBorder = 2;  // pixels each side of the picture
+// The sunken border's two rings: shadow above and left, highlight below and right.
+constexpr Color kBorderShadow = Rgb(128, 128, 128);
+constexpr Color kBorderHighlight = Rgb(255, 255, 255);
+constexpr Color kBorderDarkShadow = Rgb(64, 64, 64);
+constexpr Color kBorderLight = Rgb(212, 208, 200);
 constexpr double kChannelMax = 255.0;
 constexpr int kGreenShift = 8;
 constexpr int kBlueShift = 16;
 constexpr uint32_t kChannelMask = 0xFF;
 constexpr double kHalfPixel = 0.5;
+constexpr double kHalves = 2.0;
 constexpr int kTwoLinesTwips = 400;  // two lines of 8-point text and their leading
 
 // The design's controls are small (a text box is 25 x 19 pixels): the theme's generous padding
@@ -65,8 +71,8 @@ gboolean DrawPicture(GtkWidget* widget, cairo_t* cr, gpointer data) {
     cairo_line_to(cr, l, b);
     cairo_stroke(cr);
   };
-  edge(0, Rgb(128, 128, 128), Rgb(255, 255, 255));
-  edge(1, Rgb(64, 64, 64), Rgb(212, 208, 200));
+  edge(0, kBorderShadow, kBorderHighlight);
+  edge(1, kBorderDarkShadow, kBorderLight);
 
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, picture.Width());
   cairo_surface_t* image =
@@ -100,7 +106,7 @@ gboolean DrawLines(GtkWidget*, cairo_t* cr, gpointer data) {
     const double w = line.width_pixels;
     // The pen covers the rows from the line's own row downwards (a 2-pixel line at y paints y
     // and y + 1), so the white line of the etched separator lies just below the grey one.
-    const double offset = w / 2.0;
+    const double offset = w / kHalves;
     const double y1 = TwipsToPixels(line.y1, d.dots_per_inch) + offset;
     const double y2 = TwipsToPixels(line.y2, d.dots_per_inch) + offset;
     SetSource(cr, line.color);

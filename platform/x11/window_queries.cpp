@@ -10,6 +10,7 @@ namespace {
 // Root -> frame -> (inner frame) -> client: deep enough for the common reparenting managers.
 constexpr int kSearchDepth = 3;
 constexpr int kMinMonitors = 2;
+constexpr int kFormat32 = 32;  // a property of 32-bit items
 
 bool HasTitle(Display* display, Window window, const std::string& title) {
   char* name = nullptr;
@@ -54,7 +55,7 @@ bool WindowManagerRunning(Display* display, Window root) {
     return false;
   }
   Window wm = 0;
-  if (data != nullptr && count == 1 && format == 32) wm = *reinterpret_cast<Window*>(data);
+  if (data != nullptr && count == 1 && format == kFormat32) wm = *reinterpret_cast<Window*>(data);
   if (data != nullptr) XFree(data);
   if (wm == 0) return false;
   // A stale property left by a manager that has gone names a window that no longer exists.
