@@ -61,7 +61,12 @@ void SaverWindow::Show() {
 void SaverWindow::FinishShow() {
   if (!show_pending_) return;
   show_pending_ = false;
-  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) return;
+  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) {
+    // An embedding whose parent named no window left nothing to show the preview in; it ends,
+    // rather than running on unseen.
+    if (GetAncestor(window_, GA_PARENT) == GetDesktopWindow()) queue_.push_back(Record::Close);
+    return;
+  }
   ShowWindow(window_, SW_SHOW);
   // The keys must come to the saver, whatever window had them before.
   SetForegroundWindow(window_);
@@ -137,7 +142,7 @@ void SaverWindow::CopyToBitmap(const RasterSurface& surface, const PixelRect& re
 }
 
 void SaverWindow::Present(const RasterSurface& surface, const PixelRect& changed) {
-  if (bits_ == nullptr || changed.Empty()) return;
+  if (window_ == nullptr || bits_ == nullptr || changed.Empty()) return;
   // GDI may still be reading the DIB for an earlier copy.
   GdiFlush();
   CopyToBitmap(surface, changed);
@@ -186,6 +191,12 @@ LRESULT CALLBACK SaverWindow::WindowProc(HWND window, UINT message, WPARAM wpara
   if (self == nullptr || self->window_ != window) {
     return DefWindowProcA(window, message, wparam, lparam);
   }
+  if (message == WM_NCDESTROY) {
+    // The handle is dead from here on: nothing may draw on it or destroy it again.
+    self->window_ = nullptr;
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
   return self->OnMessage(message, wparam, lparam);
 }
 
@@ -209,6 +220,11 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // The core decides: QueryUnload shows the cursor and ends the program.
       if (!closed_) queue_.push_back(Record::Close);
       return 0;
+    case WM_DESTROY:
+      // Destroyed by someone else: a preview host that destroys its window takes the embedded
+      // saver with it without WM_CLOSE. The saver ends as if closed instead of running on.
+      if (!closed_) queue_.push_back(Record::Close);
+      break;
     case WM_ERASEBKGND:
       // WM_PAINT paints every pixel itself once the surface is attached.
       if (auto_redraw_ && bitmap_dc_ != nullptr) return 1;

@@ -1,14 +1,23 @@
 # quorvel.scr /p HWND, started by a stand-in host as the system starts it: the saver's window
-# becomes a child of the host's 152 x 112 preview area with exactly that size, input over it does
-# not end it, and the host's WM_CLOSE ends it with status 0.
+# becomes a child of the host's 152 x 112 preview area with exactly that size and input over it
+# does not end it. QUORVEL_CASE names how the preview ends:
+#   close      the host sends the saver's window WM_CLOSE: the saver ends with status 0
+#   destroy    the host destroys its own window, the saver's with it: the saver ends with 0
+#   no_parent  /p names no window: nothing to show the preview in, the saver ends with 0
 source "$QUORVEL_WINE_LIB"
-: "${QUORVEL_PREVIEW_HOST:?set by CMake}"
+: "${QUORVEL_PREVIEW_HOST:?set by CMake}" "${QUORVEL_CASE:?}"
 qw_begin
+
+if [[ $QUORVEL_CASE == no_parent ]]; then
+  qw_start_saver /p 987654
+  qw_expect_exit "$QW_PID" 0 20 "a preview into no window"
+  exit 0
+fi
 
 go=$Q_TMP/go
 out=$Q_TMP/host.out
 wine "$QUORVEL_PREVIEW_HOST" "$(winepath -w "$QUORVEL_SCR")" "$(winepath -w "$go")" \
-  >"$out" 2>>"$Q_TMP/wine.log" &
+  "$QUORVEL_CASE" >"$out" 2>>"$Q_TMP/wine.log" &
 host=$!
 q_track "$host"
 
@@ -25,10 +34,13 @@ area=$(tr -d '\r' <"$out" | sed -n 's/^area //p')
 xdotool mousemove "${area%,*}" "${area#*,}" mousemove_relative 20 20 click 1 key a
 sleep 1
 grep -q '^exit' "$out" && q_fail "the preview ended on input: $(cat "$out")"
-q_screenshot "$Q_TMP/preview.png"
+# No window of the saver's own shows on the screen: it lives inside the host's area.
+if xdotool search --onlyvisible --name '^(Preview|QuorvelSaver)$' >/dev/null; then
+  q_fail "the preview shows a top-level window"
+fi
 
 touch "$go"
 qw_wait_exit "$host" 30
 result=$(tr -d '\r' <"$out" | sed -n 's/^exit //p')
-[[ $result == 0 ]] || q_fail "the saver's exit after WM_CLOSE: '$result', expected 0"
+[[ $result == 0 ]] || q_fail "the saver's exit after $QUORVEL_CASE: '$result', expected 0"
 [[ $QW_STATUS == 0 ]] || q_fail "the preview host reported a failure: $(cat "$out")"

@@ -4,9 +4,11 @@
 //   area <x>,<y>           the area's top-left corner on the screen
 //   child <w>x<h> parent <0|1>   the saver's window inside the area, and whether the area is its
 //   parent exit <code>            the saver's exit status after the host has sent it WM_CLOSE
-// It sends WM_CLOSE once the file named by its second argument exists, so that the test can look
-// at the screen first. Usage: quorvel-preview-host <quorvel.scr> <go file>. Exit status 0 when
-// the child had the area's size and the saver ended with 0.
+// Once the file named by its second argument exists (so that the test can look at the screen
+// first) it sends the saver's window WM_CLOSE, as the system does, or with "destroy" as its third
+// argument destroys its own window instead, taking the embedded window with it.
+// Usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy]. Exit status 0 when the
+// child had the area's size and the saver ended with 0.
 //
 // A Windows program by nature, so it talks to the Win32 API directly.
 #include <windows.h>
@@ -21,6 +23,8 @@ namespace {
 constexpr int kAreaWidth = 152;
 constexpr int kAreaHeight = 112;
 constexpr int kAreaMargin = 16;
+constexpr int kHostLeft = 40;
+constexpr int kHostTop = 40;
 constexpr std::size_t kCommandExtra = 32;  // the quotes, " /p " and the handle's digits
 constexpr DWORD kChildWaitMs = 30000;
 constexpr DWORD kGoWaitMs = 120000;
@@ -68,8 +72,9 @@ void Register(HINSTANCE instance, const char* name, int brush) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: quorvel-preview-host <quorvel.scr> <go file>\n");
+  const bool destroy = argc == 4 && std::strcmp(argv[3], "destroy") == 0;
+  if (argc < 3 || argc > 4 || (argc == 4 && !destroy && std::strcmp(argv[3], "close") != 0)) {
+    std::fprintf(stderr, "usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy]\n");
     return 2;
   }
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -79,9 +84,9 @@ int main(int argc, char** argv) {
   RECT frame{0, 0, kAreaWidth + 2 * kAreaMargin, kAreaHeight + 2 * kAreaMargin};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   AdjustWindowRect(&frame, style, FALSE);
-  HWND host =
-      CreateWindowA(kHostClass, kHostTitle, style | WS_VISIBLE, 40, 40, frame.right - frame.left,
-                    frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  HWND host = CreateWindowA(kHostClass, kHostTitle, style | WS_VISIBLE, kHostLeft, kHostTop,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            instance, nullptr);
   HWND area = CreateWindowA(kAreaClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, kAreaMargin,
                             kAreaMargin, kAreaWidth, kAreaHeight, host, nullptr, instance, nullptr);
   Pump();
@@ -122,7 +127,12 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   PumpUntil(kGoWaitMs, [&] { return GetFileAttributesA(argv[2]) != INVALID_FILE_ATTRIBUTES; });
-  if (child != nullptr) PostMessageA(child, WM_CLOSE, 0, 0);
+  if (destroy) {
+    DestroyWindow(host);
+    host = nullptr;
+  } else if (child != nullptr) {
+    PostMessageA(child, WM_CLOSE, 0, 0);
+  }
   const bool ended = PumpUntil(
       kExitWaitMs, [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
   DWORD code = 0;
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  DestroyWindow(host);
+  if (host != nullptr) DestroyWindow(host);
 
   const bool sized = client.right == kAreaWidth && client.bottom == kAreaHeight;
   return sized && parent_ok && ended && code == 0 ? 0 : 1;
