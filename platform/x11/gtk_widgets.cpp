@@ -173,6 +173,13 @@ GtkWidget* NewDialogWindow(const DialogFrame& frame, int dots_per_inch, GtkWidge
   // A dialog window gets neither a minimise nor a maximise box from the window manager.
   gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+  // Window managers that still offer the two boxes for a dialog honour the Motif hints: a title,
+  // a border and a close box, nothing to minimise, maximise or resize with.
+  gtk_widget_realize(window);
+  GdkWindow* native = gtk_widget_get_window(window);
+  gdk_window_set_decorations(
+      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   *fixed = gtk_fixed_new();
   gtk_widget_set_size_request(*fixed, TwipsToPixels(frame.client_width, dots_per_inch),
                               TwipsToPixels(frame.client_height, dots_per_inch));

@@ -219,7 +219,6 @@ void X11Host::MapIfPending() {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     XChangeWindowAttributes(display_, window_, CWOverrideRedirect, &attributes);
-    override_redirect_ = true;
   }
   XMapRaised(display_, window_);
   if (managed) {
@@ -392,8 +391,9 @@ void X11Host::Record(const XEvent& event) {
       }
       break;
     case MapNotify:
-      // Nothing gives an override-redirect window the keyboard; it takes it itself.
-      if (override_redirect_ && event.xmap.window == window_) {
+      // The full-screen saver takes the keyboard itself: nothing gives it to an override-redirect
+      // window, and a window manager may keep it with the window that had it.
+      if (event.xmap.window == window_ && !embedded_) {
         XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
       }
       break;

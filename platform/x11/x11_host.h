@@ -100,7 +100,6 @@ class X11Host final : public Host, public Presenter {
   int32_t cursor_counter_ = 0;
   Atom wm_protocols_;
   Atom wm_delete_window_;
-  bool override_redirect_ = false;
   bool map_pending_ = false;
   bool embedded_ = false;
   bool activation_pending_ = false;

@@ -1,5 +1,6 @@
 # A second full-screen start while the first runs ends at once, with status 0, and leaves the
-# first running; a start that finds only a preview running is not stopped.
+# first running; a start that finds only a preview running is not stopped; the modes that set
+# up no window end at once.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -32,3 +33,10 @@ xdotool key space
 q_expect_exit "$Q_PID" 0
 kill "$preview"
 q_expect_exit "$preview" 0
+
+# The modes that set up no window end at once with status 0: the password change (the screen
+# locker owns the password on Linux) and a preview request that names no window.
+for args in "/a 99" "/a" "/p" "/p x"; do
+  q_start_quorvel $args
+  q_expect_exit "$Q_PID" 0 3
+done
