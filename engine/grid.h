@@ -47,6 +47,12 @@ class CellArray {
   int16_t Rows() const { return rows_; }
   int16_t Cols() const { return cols_; }
 
+  // The word of cell (row, col) by its flat index row * Cols + col: a walk over the grid carries
+  // the index along (+/- 1, +/- Cols) instead of multiplying at every access.
+  int32_t FlatIndex(int row, int col) const { return static_cast<int32_t>(Index(row, col)); }
+  int32_t& Word(int32_t index) { return words_[static_cast<std::size_t>(index)]; }
+  int32_t Word(int32_t index) const { return words_[static_cast<std::size_t>(index)]; }
+
  private:
   std::size_t Index(int row, int col) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +

@@ -38,18 +38,7 @@ uint32_t SeedFromClock(float seconds_since_midnight) {
       std::fmod(std::fabs(static_cast<double>(seconds_since_midnight)), kSecondsPerDay) * 1000.0);
 }
 
-int16_t Pacing::RandomInt(int16_t n) {
-  const double r = random_.Next();
-  return FloorInt16(r * n);
-}
-
-int32_t Pacing::RandomLong(int32_t n) {
-  const double r = random_.Next();
-  return FloorInt32(r * n);
-}
-
-int64_t Pacing::StepDelay(float delay) {
-  if (delay == 0.0F) return 0;
+int64_t Pacing::CountDelay(float delay) {
   // volatile keeps the optimiser from folding the empty loop away: the count is the pacing.
   volatile float i = 0.0F;
   int64_t iterations = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/numbers.h"
+
 namespace quorvel {
 
 // Uniform single-precision numbers in [0, 1).
@@ -47,13 +49,14 @@ class Pacing {
   Pacing(RandomSource& random, EventPump& pump, Clock& clock)
       : random_(random), pump_(pump), clock_(clock) {}
 
-  // floor(r * n) with r the next draw; one draw per call whatever n is; 0 for n = 0.
-  int16_t RandomInt(int16_t n);
-  int32_t RandomLong(int32_t n);
+  // floor(r * n) with r the next draw; one draw per call whatever n is; 0 for n = 0. Inline:
+  // the generators and the solver draw once per step.
+  int16_t RandomInt(int16_t n) { return FloorInt16(static_cast<double>(random_.Next()) * n); }
+  int32_t RandomLong(int32_t n) { return FloorInt32(static_cast<double>(random_.Next()) * n); }
 
   // Busy-waits floor(delay) + 1 counted iterations (none for delay <= 0) without pumping; returns
-  // the number of iterations made.
-  static int64_t StepDelay(float delay);
+  // the number of iterations made. A zero delay (full speed) returns here without a call.
+  static int64_t StepDelay(float delay) { return delay == 0.0F ? 0 : CountDelay(delay); }
 
   // Pumps events back to back until more than `seconds` have passed, rounded to whole seconds,
   // also across midnight; a negative argument returns at once.
@@ -62,6 +65,9 @@ class Pacing {
   void PumpEvents() { pump_.PumpEvents(); }
 
  private:
+  // The counted loop of StepDelay, out of line so that its volatile counter stays in one place.
+  static int64_t CountDelay(float delay);
+
   RandomSource& random_;
   EventPump& pump_;
   Clock& clock_;
