@@ -13,54 +13,64 @@
 namespace quorvel {
 namespace {
 
-// The border flag that forbids a step in each direction, in direction order.
-constexpr int32_t kEdgeFor[kDirectionCount] = {EdgeNorth, EdgeEast, EdgeSouth, EdgeWest};
+// Whether the neighbour at step from the current cell is offered: no border flag on that side, and
+// all four of its walls standing. Behind a border the current cell is read in place of the missing
+// neighbour and the border test rejects the side anyway: the read stays inside the grid without a
+// branch on the random outcome, which would be mispredicted often.
+bool Unvisited(const CellArray& cells, int32_t here, int32_t here_index, int32_t step,
+               int32_t edge) {
+  const bool border = (here & edge) != 0;
+  const int32_t next = cells.Word(border ? here_index : here_index + step);
+  return !border & ((next & AllWalls) == AllWalls);
+}
 
 }  // namespace
 
 void GenerateDFS(MazeContext& ctx) {
   MazeGrid& g = ctx.grid;
   CellArray& cells = g.Cells;
-  g.CellCount = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
-  g.MoveStack.assign(static_cast<std::size_t>(g.CellCount), 0);
-  if (g.CellCount == 0) return;
+  const int32_t cell_count = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
+  g.CellCount = cell_count;
+  g.MoveStack.assign(static_cast<std::size_t>(cell_count), 0);
+  if (cell_count == 0) return;
+  const FlatSteps steps = FlatStepsFor(cells);
 
   int32_t depth = 0;
   int32_t visited = 1;
   int16_t row = ctx.pacing.RandomInt(g.Rows);
   int16_t col = ctx.pacing.RandomInt(g.Cols);
-  Candidates candidates;
+  int32_t here_index = cells.FlatIndex(row, col);
 
-  while (visited < g.CellCount) {
-    candidates.Clear();
-    const int32_t here = cells(row, col);
-    for (int16_t d = 0; d < kDirectionCount; ++d) {
-      if ((here & kEdgeFor[d]) != 0) continue;
-      const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
-      if ((cells(row + w.RowStep, col + w.ColStep) & AllWalls) == AllWalls) candidates.Append(d);
-    }
+  while (visited < cell_count) {
+    const int32_t here = cells.Word(here_index);
+    const Candidates& candidates = kCandidatesNorthFirst
+        [TestBit(Unvisited(cells, here, here_index, steps[DirNorth], EdgeNorth), 0) |
+         TestBit(Unvisited(cells, here, here_index, steps[DirEast], EdgeEast), 1) |
+         TestBit(Unvisited(cells, here, here_index, steps[DirSouth], EdgeSouth), 2) |
+         TestBit(Unvisited(cells, here, here_index, steps[DirWest], EdgeWest), 3)];
 
     if (candidates.Count != 0) {
       const int16_t d =
           candidates.Slot[static_cast<std::size_t>(ctx.pacing.RandomInt(candidates.Count))];
-      assert(depth < g.CellCount);
+      assert(depth < cell_count);
       g.MoveStack[static_cast<std::size_t>(depth)] = d;
       ++depth;
       EraseWall(ctx, row, col, d);
       Pacing::StepDelay(ctx.GenDelay);
-      OpenWall(cells, row, col, d);
+      OpenWallAt(cells, here_index, d, steps);
       const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
       row = static_cast<int16_t>(row + w.RowStep);
       col = static_cast<int16_t>(col + w.ColStep);
+      here_index += steps[static_cast<std::size_t>(d)];
       ++visited;
     } else {
       // The grid is connected, so the stack cannot run empty before every cell is visited.
       assert(depth > 0);
       --depth;
-      const WallClearing& w =
-          kWallClearing[static_cast<std::size_t>(g.MoveStack[static_cast<std::size_t>(depth)])];
-      row = static_cast<int16_t>(row - w.RowStep);
-      col = static_cast<int16_t>(col - w.ColStep);
+      const auto d = static_cast<std::size_t>(g.MoveStack[static_cast<std::size_t>(depth)]);
+      row = static_cast<int16_t>(row - kWallClearing[d].RowStep);
+      col = static_cast<int16_t>(col - kWallClearing[d].ColStep);
+      here_index -= steps[d];
     }
     ctx.pacing.PumpEvents();
   }

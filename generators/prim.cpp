@@ -3,6 +3,7 @@
 // through the wall to a random neighbour already inside, erasing that wall and delaying once. The
 // same random draws always give the same maze. Assumes a freshly laid-out, fully walled grid; it
 // tests bounds on the coordinates and reads no border flag.
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -17,12 +18,17 @@ constexpr int16_t kOutside = 0;
 constexpr int16_t kInFrontier = 1;
 constexpr int16_t kInMaze = 2;
 
+// The in-maze neighbours are gathered West, North, East, South.
+constexpr CandidatesTable kCandidatesWestFirst =
+    CandidatesByMask({DirWest, DirNorth, DirEast, DirSouth});
+
 struct FrontierEntry {
   int16_t Row;
   int16_t Col;
 };
 
-// The per-call work arrays: CellState row by row, and the frontier with its live count.
+// The per-call work arrays: CellState row by row, and the frontier with its live count. Cells are
+// addressed by their flat index row * cols + col, carried along to reach the neighbours.
 class PrimState {
  public:
   PrimState(int16_t rows, int16_t cols)
@@ -31,26 +37,23 @@ class PrimState {
         cell_state_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), kOutside),
         frontier_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1) {}
 
-  int16_t& CellState(int row, int col) {
-    return cell_state_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-                       static_cast<std::size_t>(col)];
-  }
+  int32_t IndexOf(int16_t row, int16_t col) const { return row * cols_ + col; }
+  int16_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
 
   // West, North, East, South: each neighbour still outside joins the frontier.
-  void AddNeighbours(int16_t row, int16_t col) {
-    if (col > 0) Add(row, static_cast<int16_t>(col - 1));
-    if (row > 0) Add(static_cast<int16_t>(row - 1), col);
-    if (col < cols_ - 1) Add(row, static_cast<int16_t>(col + 1));
-    if (row < rows_ - 1) Add(static_cast<int16_t>(row + 1), col);
+  void AddNeighbours(int16_t row, int16_t col, int32_t index) {
+    if (col > 0) Add(row, static_cast<int16_t>(col - 1), index - 1);
+    if (row > 0) Add(static_cast<int16_t>(row - 1), col, index - cols_);
+    if (col < cols_ - 1) Add(row, static_cast<int16_t>(col + 1), index + 1);
+    if (row < rows_ - 1) Add(static_cast<int16_t>(row + 1), col, index + cols_);
   }
 
   // The directions of the neighbours already in the maze, West, North, East, South.
-  void GatherInMaze(int16_t row, int16_t col, Candidates& out) {
-    out.Clear();
-    if (col > 0 && CellState(row, col - 1) == kInMaze) out.Append(DirWest);
-    if (row > 0 && CellState(row - 1, col) == kInMaze) out.Append(DirNorth);
-    if (col < cols_ - 1 && CellState(row, col + 1) == kInMaze) out.Append(DirEast);
-    if (row < rows_ - 1 && CellState(row + 1, col) == kInMaze) out.Append(DirSouth);
+  const Candidates& GatherInMaze(int16_t row, int16_t col, int32_t index) {
+    return kCandidatesWestFirst[TestBit(col > 0 && InMaze(index - 1), 0) |
+                                TestBit(row > 0 && InMaze(index - cols_), 1) |
+                                TestBit(col < cols_ - 1 && InMaze(index + 1), 2) |
+                                TestBit(row < rows_ - 1 && InMaze(index + cols_), 3)];
   }
 
   int32_t Live() const { return live_; }
@@ -65,13 +68,19 @@ class PrimState {
   }
 
  private:
-  void Add(int16_t row, int16_t col) {
-    int16_t& state = CellState(row, col);
-    if (state != kOutside) return;
-    state = kInFrontier;
+  bool InMaze(int32_t index) { return CellState(index) == kInMaze; }
+
+  void Add(int16_t row, int16_t col, int32_t index) {
+    int16_t& state = CellState(index);
+    const bool joins = state == kOutside;
+    // Free of branches on the random outcome, like the gatherings: the first free entry is
+    // written either way and counted only when the cell joins. At most cells - 1 entries are
+    // ever live, so that entry always exists.
     assert(static_cast<std::size_t>(live_) < frontier_.size());
     frontier_[static_cast<std::size_t>(live_)] = {row, col};
-    ++live_;
+    live_ += joins ? 1 : 0;
+    // States only rise: outside becomes frontier, frontier and maze cells keep theirs.
+    state = std::max(state, kInFrontier);
   }
 
   int16_t rows_;
@@ -88,25 +97,28 @@ void GeneratePrim(MazeContext& ctx) {
   g.CellCount = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (g.CellCount == 0) return;
   PrimState state(g.Rows, g.Cols);
+  const FlatSteps steps = FlatStepsFor(g.Cells);
 
   const int16_t start_row = ctx.pacing.RandomInt(g.Rows);
   const int16_t start_col = ctx.pacing.RandomInt(g.Cols);
-  state.CellState(start_row, start_col) = kInMaze;
-  state.AddNeighbours(start_row, start_col);
+  const int32_t start = state.IndexOf(start_row, start_col);
+  state.CellState(start) = kInMaze;
+  state.AddNeighbours(start_row, start_col, start);
 
-  Candidates candidates;
   while (state.Live() != 0) {
     const FrontierEntry cell = state.Take(ctx.pacing.RandomLong(state.Live()));
-    state.CellState(cell.Row, cell.Col) = kInMaze;
-    state.AddNeighbours(cell.Row, cell.Col);
+    const int32_t index = state.IndexOf(cell.Row, cell.Col);
+    state.CellState(index) = kInMaze;
+    state.AddNeighbours(cell.Row, cell.Col, index);
     // A cell joined the frontier beside a maze cell, and states never fall back.
-    state.GatherInMaze(cell.Row, cell.Col, candidates);
+    const Candidates& candidates = state.GatherInMaze(cell.Row, cell.Col, index);
     assert(candidates.Count > 0);
     const int16_t d =
         candidates.Slot[static_cast<std::size_t>(ctx.pacing.RandomInt(candidates.Count))];
     EraseWall(ctx, cell.Row, cell.Col, d);
     Pacing::StepDelay(ctx.GenDelay);
-    OpenWall(g.Cells, cell.Row, cell.Col, d);
+    // CellState and Cells are both laid out row by row, so the flat index serves both.
+    OpenWallAt(g.Cells, index, d, steps);
     ctx.pacing.PumpEvents();
   }
 }

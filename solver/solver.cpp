@@ -20,6 +20,17 @@ int32_t BackTrackBit(int16_t dir) {
   return BackTrackNorth << dir;
 }
 
+// Whether the neighbour at step from the current cell is offered: the wall on that side open, and
+// the neighbour carrying neither Path nor BackTrack bits. Behind a standing wall the current cell
+// is read in place of the neighbour and the wall test rejects the side anyway: the read stays
+// inside the grid without a branch on the random outcome, which would be mispredicted often.
+bool Unentered(const CellArray& cells, int32_t here, int32_t here_index, int32_t step,
+               int32_t wall) {
+  const bool standing = (here & wall) != 0;
+  const int32_t next = cells.Word(standing ? here_index : here_index + step);
+  return !standing & ((next & PathMask) == 0) & ((next & BackTrackMask) == 0);
+}
+
 }  // namespace
 
 void SolveMaze(MazeContext& ctx) {
@@ -30,35 +41,36 @@ void SolveMaze(MazeContext& ctx) {
   const int32_t cell_count = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (cell_count == 0 || g.CellCount != cell_count) return;
   g.MoveStack.assign(static_cast<std::size_t>(g.CellCount), 0);
+  const FlatSteps steps = FlatStepsFor(cells);
 
   int16_t row = g.StartRow;
   int16_t col = g.StartCol;
+  int32_t here_index = cells.FlatIndex(row, col);
+  const int32_t end_index = cells.FlatIndex(g.EndRow, g.EndCol);
   int32_t depth = 0;
-  Candidates candidates;
 
-  while (row != g.EndRow || col != g.EndCol) {
-    candidates.Clear();
-    const int32_t here = cells(row, col);
-    for (int16_t d = 0; d < kDirectionCount; ++d) {
-      const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
-      if ((here & w.OwnBit) != 0) continue;
-      const int32_t next = cells(row + w.RowStep, col + w.ColStep);
-      if ((next & PathMask) == 0 && (next & BackTrackMask) == 0) candidates.Append(d);
-    }
+  while (here_index != end_index) {
+    const int32_t here = cells.Word(here_index);
+    const Candidates& candidates = kCandidatesNorthFirst
+        [TestBit(Unentered(cells, here, here_index, steps[DirNorth], WallNorth), 0) |
+         TestBit(Unentered(cells, here, here_index, steps[DirEast], WallEast), 1) |
+         TestBit(Unentered(cells, here, here_index, steps[DirSouth], WallSouth), 2) |
+         TestBit(Unentered(cells, here, here_index, steps[DirWest], WallWest), 3)];
 
     if (candidates.Count != 0) {
       const int16_t d =
           candidates.Slot[static_cast<std::size_t>(ctx.pacing.RandomInt(candidates.Count))];
-      assert(depth < g.CellCount);
+      assert(depth < cell_count);
       g.MoveStack[static_cast<std::size_t>(depth)] = d;
       ++depth;
       DrawPathStep(ctx, row, col, d);
       Pacing::StepDelay(ctx.SolveDelay);
       const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
-      cells(row, col) |= PathBit(d);
+      cells.Word(here_index) |= PathBit(d);
       row = static_cast<int16_t>(row + w.RowStep);
       col = static_cast<int16_t>(col + w.ColStep);
-      cells(row, col) |= PathBit(Opposite(d));
+      here_index += steps[static_cast<std::size_t>(d)];
+      cells.Word(here_index) |= PathBit(Opposite(d));
     } else {
       // Stuck at the start: the end is unreachable (never so in a perfect maze); stop rather than
       // read below the stack.
@@ -68,12 +80,13 @@ void SolveMaze(MazeContext& ctx) {
       DrawBackTrack(ctx, row, col, d);
       Pacing::StepDelay(ctx.SolveDelay);
       const int16_t back = Opposite(d);
-      int32_t& dead_end = cells(row, col);
+      int32_t& dead_end = cells.Word(here_index);
       dead_end = (dead_end & ~PathBit(back)) | BackTrackBit(back);
       const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
       row = static_cast<int16_t>(row - w.RowStep);
       col = static_cast<int16_t>(col - w.ColStep);
-      int32_t& returned = cells(row, col);
+      here_index -= steps[static_cast<std::size_t>(d)];
+      int32_t& returned = cells.Word(here_index);
       returned = (returned & ~PathBit(d)) | BackTrackBit(d);
     }
     ctx.pacing.PumpEvents();
