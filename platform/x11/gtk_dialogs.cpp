@@ -298,6 +298,7 @@ void GtkDialogs::State::SyncOptions() {
       case ControlKind::TextBox:
         if (state.text != gtk_entry_get_text(GTK_ENTRY(w))) {
           gtk_entry_set_text(GTK_ENTRY(w), state.text.c_str());
+          gtk_editable_set_position(GTK_EDITABLE(w), kEndOfText);  // typing goes on after it
         }
         break;
       default:
@@ -424,7 +425,6 @@ void GtkDialogs::State::Handle(const Recorded& r) {
       Follow(Dialog::Options, model.QueryUnload());
       break;
   }
-  if (options.window != nullptr) SyncOptions();
 }
 
 GtkDialogs::GtkDialogs() : state_(std::make_unique<State>()) {}
@@ -468,11 +468,15 @@ void GtkDialogs::Iterate() {
 void GtkDialogs::Deliver() {
   State& s = *state_;
   if (s.toolkit_failed) EndProgram();
+  if (s.queue.empty()) return;
   while (!s.queue.empty()) {
     const Recorded r = std::move(s.queue.front());
     s.queue.pop_front();
     s.Handle(r);
   }
+  // Once the model has seen every recorded action: a widget refreshed from a state the toolkit
+  // has already moved past (a text box two keystrokes ahead) would lose the user's typing.
+  if (s.options.window != nullptr) s.SyncOptions();
 }
 
 }  // namespace quorvel
