@@ -19,6 +19,7 @@ constexpr int kFontPoints = 8;
 // every one-line caption fits, down to this size.
 constexpr int kSmallestFontPoints = 6;
 constexpr int kGlyphGap = 6;       // between a check box's box and its caption, at 96 DPI
+constexpr int kEditMargin = 1;     // inside an edit box, at 96 DPI
 constexpr int kButtonPadding = 8;  // a push button's and a frame's own margins, at 96 DPI
 constexpr int kPointsPerInch = 72;
 constexpr const char* kFontFace = "MS Shell Dlg 2";
@@ -203,6 +204,12 @@ void DialogWindow::CreateControls(HINSTANCE instance) {
                         Pixels(w.top), Pixels(w.width), Pixels(w.height), window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (w.kind == ControlKind::TextBox) {
+      // The boxes are narrow: thin inner margins leave room for three digits.
+      const int margin = MulDiv(kEditMargin, dpi_, kDefaultDpi);
+      SendMessageA(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                   MAKELPARAM(margin, margin));
+    }
     controls_.push_back(control);
   }
 }

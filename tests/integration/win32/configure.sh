@@ -8,6 +8,8 @@
 #   escape        changes and Escape: nothing stored
 #   alt_f4        changes and the window's close command: nothing stored
 #   about         About opens the modal about box; Enter and Escape close it; Escape ends
+#   bars          an arrow click, a thumb drag and a click in the track move the scroll bars,
+#                 their boxes follow each time, and OK stores the bars' values
 source "$QUORVEL_WINE_LIB"
 : "${QUORVEL_CASE:?}"
 
@@ -27,6 +29,7 @@ fi
 qw_start_saver /c
 window=$(q_wait_window Options 30)
 sleep 1
+qw_shot opened
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Wine draws the frame itself: equal borders left, right and below, the caption above.
 border=$(((WIDTH - client_w) / 2))
@@ -57,6 +60,24 @@ cmd_ok=(577 3667)
 cmd_apply=(1687 3667)
 cmd_about=(2887 3667)
 cmd_cancel=(3967 3667)
+
+# drag_from_to TWIPS_X1 TWIPS_Y1 TWIPS_X2: drags with the left button held, in steps.
+drag_from_to() {
+  local x1=$((origin_x + $1 / 15)) y=$((origin_y + $2 / 15)) x2=$((origin_x + $3 / 15)) x
+  xdotool mousemove "$x1" "$y" mousedown 1
+  for ((x = x1; x <= x2; x += 10)); do
+    xdotool mousemove "$x" "$y"
+    sleep 0.05
+  done
+  xdotool mousemove "$x2" "$y" mouseup 1
+  sleep 0.3
+}
+
+# Points on the scroll bars: an arrow, the thumb at its loaded value, the track.
+gen_speed_right_arrow=(1725 1320)
+solve_speed_thumb=(570 1920)
+solve_speed_end=1900
+max_cell_track_left=(570 3127)
 
 change_some() {
   click_at "${opt_kruskal[@]}"
@@ -89,7 +110,7 @@ case $QUORVEL_CASE in
     type_into "${txt_max_cell[@]}" 30
     xdotool key Tab
     sleep 0.5
-    q_screenshot "$Q_TMP/options.png"
+    qw_shot options
     click_at "${cmd_ok[@]}"
     qw_expect_exit "$QW_PID" 0 15 "OK"
     expect_settings GenSpeed=7 SolveSpeed=2 Algorithm=3 ShowSolve=False ShowBackTracks=False \
@@ -141,7 +162,7 @@ case $QUORVEL_CASE in
       click_at "${cmd_about[@]}"
       q_wait_window 'About Quorvel Saver' 15 >/dev/null
       sleep 0.5
-      q_screenshot "$Q_TMP/about.png"
+      qw_shot "about-$closing_key"
       # Modal: the options dialog takes no click while the box is up.
       click_at "${cmd_cancel[@]}"
       qw_expect_running "$QW_PID" "a click on Cancel behind the about box"
@@ -155,6 +176,17 @@ case $QUORVEL_CASE in
     xdotool key Escape
     qw_expect_exit "$QW_PID" 0 15 "Escape after the about box"
     expect_nothing_stored
+    ;;
+  bars)
+    click_at "${gen_speed_right_arrow[@]}"
+    drag_from_to "${solve_speed_thumb[@]}" "$solve_speed_end"
+    click_at "${max_cell_track_left[@]}"
+    sleep 0.5
+    qw_shot bars
+    click_at "${cmd_ok[@]}"
+    qw_expect_exit "$QW_PID" 0 15 "OK"
+    expect_settings GenSpeed=3 SolveSpeed=10 Algorithm=0 ShowSolve=True ShowBackTracks=True \
+      IgnoreMouse=True MaxCellSize=35 MinCellSize=4
     ;;
   *)
     q_fail "unknown case $QUORVEL_CASE"

@@ -34,6 +34,7 @@ area=$(tr -d '\r' <"$out" | sed -n 's/^area //p')
 xdotool mousemove "${area%,*}" "${area#*,}" mousemove_relative 20 20 click 1 key a
 sleep 1
 grep -q '^exit' "$out" && q_fail "the preview ended on input: $(cat "$out")"
+qw_shot preview
 # No window of the saver's own shows on the screen: it lives inside the host's area.
 if xdotool search --onlyvisible --name '^(Preview|QuorvelSaver)$' >/dev/null; then
   q_fail "the preview shows a top-level window"

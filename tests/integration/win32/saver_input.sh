@@ -21,6 +21,7 @@ grep -qx "WIDTH=${screen%x*}" <<<"$geometry" && grep -qx "HEIGHT=${screen#*x}" <
   grep -qx 'X=0' <<<"$geometry" && grep -qx 'Y=0' <<<"$geometry" ||
   q_fail "the saver window does not cover the $screen screen: $geometry"
 qw_maze_spans "$Q_TMP/maze.png" || q_fail "the maze does not span the saver window"
+qw_shot saver
 
 # Pointer positions well apart, none of them where the pointer rests at the start.
 moves=("100 100" "300 200" "500 300" "700 400" "200 600" "900 700")

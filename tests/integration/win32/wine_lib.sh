@@ -64,6 +64,16 @@ qw_maze_spans() {
   return 1
 }
 
+# qw_shot NAME: a screenshot in $Q_TMP/NAME.png, also kept in $QUORVEL_SHOTS when that names a
+# folder, for a person to look at.
+qw_shot() {
+  q_screenshot "$Q_TMP/$1.png"
+  if [[ -n ${QUORVEL_SHOTS:-} ]]; then
+    mkdir -p "$QUORVEL_SHOTS" && cp "$Q_TMP/$1.png" "$QUORVEL_SHOTS/${QUORVEL_CASE:-run}-$1.png"
+  fi
+  return 0
+}
+
 # qw_start_saver ARGS...: starts quorvel.scr in the background; sets QW_PID.
 qw_start_saver() {
   wine "$QUORVEL_SCR" "$@" >>"$Q_TMP/wine.log" 2>&1 &
