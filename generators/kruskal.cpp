@@ -25,11 +25,15 @@ struct Edge {
 }  // namespace
 
 int32_t FindSet(std::vector<int32_t>& parent, int32_t x) {
-  int32_t& link = parent[static_cast<std::size_t>(x)];
-  if (link < 0) return x;
-  // Union by size keeps every tree at most log2(cells) links high, so the recursion is shallow.
-  const int32_t root = FindSet(parent, link);
-  link = root;
+  // Two passes instead of recursion, with the same result: find the root, then point every cell
+  // on the path from x straight at it.
+  int32_t root = x;
+  while (parent[static_cast<std::size_t>(root)] >= 0) root = parent[static_cast<std::size_t>(root)];
+  while (x != root) {
+    int32_t& link = parent[static_cast<std::size_t>(x)];
+    x = link;
+    link = root;
+  }
   return root;
 }
 
@@ -59,6 +63,7 @@ void GenerateKruskal(MazeContext& ctx) {
   std::vector<Edge> edges(static_cast<std::size_t>(2 * g.CellCount - cols - rows));
   int32_t left = 0;
   int32_t joins = 1;
+  const FlatSteps steps = FlatStepsFor(g.Cells);
 
   for (int32_t col = 0; col < cols; ++col) {
     for (int32_t row = 0; row < rows; ++row) {
@@ -83,15 +88,15 @@ void GenerateKruskal(MazeContext& ctx) {
     const Edge wall = edges[static_cast<std::size_t>(e)];
     if (e != left) edges[static_cast<std::size_t>(e)] = edges[static_cast<std::size_t>(left)];
 
-    const bool north = wall.Dir == DirNorth;
-    const int32_t other_row = north ? wall.Row - 1 : wall.Row;
-    const int32_t other_col = north ? wall.Col : wall.Col - 1;
-    const int32_t a = FindSet(g.UnionParent, wall.Col + wall.Row * cols);
-    const int32_t b = FindSet(g.UnionParent, other_col + other_row * cols);
+    // UnionParent and Cells share the flat index col + row * cols.
+    const int32_t own = wall.Col + wall.Row * cols;
+    const int32_t other = own + steps[static_cast<std::size_t>(wall.Dir)];
+    const int32_t a = FindSet(g.UnionParent, own);
+    const int32_t b = FindSet(g.UnionParent, other);
     if (a != b) {
       UnionSets(g.UnionParent, a, b);
       ++joins;
-      OpenWall(g.Cells, wall.Row, wall.Col, wall.Dir);
+      OpenWallAt(g.Cells, own, wall.Dir, steps);
       EraseWall(ctx, wall.Row, wall.Col, wall.Dir);
       Pacing::StepDelay(ctx.GenDelay);
     }
