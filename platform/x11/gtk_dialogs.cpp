@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMaxIterationsPerPump = 200;  // the toolkit's backlog is worked off over pumps
 constexpr double kStepBeyondLast = 1.0;     // the adjustment's page of one value
+constexpr int kEndOfText = -1;              // a cursor position past the last character
 
 enum class Dialog { Options, About };
 enum class Action { Scroll, Change, SetText, Validate, SetChecked, Select, Click, Close };
