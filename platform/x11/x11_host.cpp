@@ -19,8 +19,8 @@
 namespace quorvel {
 namespace {
 
-constexpr uint32_t kWs_Popup = 0x80000000U;  // a borderless top-level window, as created
-constexpr int32_t kInitialStyle = static_cast<int32_t>(kWs_Popup);
+constexpr uint32_t kWsPopup = 0x80000000U;  // a borderless top-level window, as created
+constexpr int32_t kInitialStyle = static_cast<int32_t>(kWsPopup);
 constexpr long kOwnWindowEvents =
     KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 // xscreensaver keeps the input and the cursor: only repaints and the window's end concern us.
@@ -34,6 +34,7 @@ constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among 
 constexpr long kSourceApplication = 1;
 constexpr int kFormat32 = 32;
 constexpr int kFormat8 = 8;
+constexpr int kNewDescriptor = -1;  // signalfd: make a descriptor rather than change one
 // _MOTIF_WM_HINTS: five longs, flags then functions, decorations, input mode, status.
 constexpr int kMotifHintsLongs = 5;
 constexpr long kMotifHintsDecorations = 1L << 1;
@@ -78,7 +79,7 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGINT);
   sigprocmask(SIG_BLOCK, &signals, nullptr);
-  signal_fd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+  signal_fd_ = signalfd(kNewDescriptor, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 X11Host::~X11Host() {
