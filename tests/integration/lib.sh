@@ -69,20 +69,32 @@ q_wait_window() {
 # q_alive PID: true while the process runs.
 q_alive() { kill -0 "$1" 2>/dev/null; }
 
-# q_wait_exit PID [SECONDS]: waits for a background child and prints its exit status; fails
-# when it is still running after the limit.
-q_wait_exit() {
-  local pid=$1 limit=${2:-10} i
+# q_expect_exit PID STATUS [SECONDS]: the process ends with that status within the limit.
+# (It waits in this shell: a command substitution runs in a subshell, which cannot wait for
+# this shell's children.)
+q_expect_exit() {
+  local pid=$1 want=$2 limit=${3:-10} i status=0
   for i in $(seq 1 $((limit * 10))); do
-    if ! q_alive "$pid"; then
-      local status=0
-      wait "$pid" || status=$?
-      echo "$status"
-      return 0
-    fi
+    q_alive "$pid" || break
     sleep 0.1
   done
-  q_fail "process $pid still running after ${limit}s"
+  q_alive "$pid" && q_fail "process $pid still running after ${limit}s"
+  wait "$pid" || status=$?
+  [[ $status == "$want" ]] || q_fail "process $pid ended with status $status, expected $want"
+}
+
+# q_wait_exit PID [SECONDS]: waits for a background child and prints its exit status; fails
+# when it is still running after the limit. Send its output to a file rather than reading it
+# with $(...), whose subshell cannot wait for this shell's children.
+q_wait_exit() {
+  local pid=$1 limit=${2:-10} i status=0
+  for i in $(seq 1 $((limit * 10))); do
+    q_alive "$pid" || break
+    sleep 0.1
+  done
+  q_alive "$pid" && q_fail "process $pid still running after ${limit}s"
+  wait "$pid" || status=$?
+  echo "$status"
 }
 
 # q_screenshot FILE: the whole root window as PNG.

@@ -15,20 +15,6 @@ q_start_quorvel() {
   q_track "$Q_PID"
 }
 
-# q_expect_exit PID STATUS [SECONDS]: the process ends with that status within the limit.
-# (It waits in this shell: a command substitution runs in a subshell, which cannot wait for
-# this shell's children.)
-q_expect_exit() {
-  local pid=$1 want=$2 limit=${3:-10} i status=0
-  for i in $(seq 1 $((limit * 10))); do
-    q_alive "$pid" || break
-    sleep 0.1
-  done
-  q_alive "$pid" && q_fail "process $pid still running after ${limit}s"
-  wait "$pid" || status=$?
-  [[ $status == "$want" ]] || q_fail "process $pid ended with status $status, expected $want"
-}
-
 # q_expect_alive PID WHAT: the process still runs.
 q_expect_alive() { q_alive "$1" || q_fail "the saver ended $2"; }
 
