@@ -70,17 +70,11 @@ q_wait_window() {
 q_alive() { kill -0 "$1" 2>/dev/null; }
 
 # q_expect_exit PID STATUS [SECONDS]: the process ends with that status within the limit.
-# (It waits in this shell: a command substitution runs in a subshell, which cannot wait for
-# this shell's children.)
 q_expect_exit() {
-  local pid=$1 want=$2 limit=${3:-10} i status=0
-  for i in $(seq 1 $((limit * 10))); do
-    q_alive "$pid" || break
-    sleep 0.1
-  done
-  q_alive "$pid" && q_fail "process $pid still running after ${limit}s"
-  wait "$pid" || status=$?
-  [[ $status == "$want" ]] || q_fail "process $pid ended with status $status, expected $want"
+  local status
+  q_wait_exit "$1" "${3:-10}" >"$Q_TMP/status-$1"
+  status=$(<"$Q_TMP/status-$1")
+  [[ $status == "$2" ]] || q_fail "process $1 ended with status $status, expected $2"
 }
 
 # q_wait_exit PID [SECONDS]: waits for a background child and prints its exit status; fails
