@@ -63,6 +63,12 @@ class SaverWindowEvents {
   virtual void QueryUnload() = 0;
 };
 
+// What a backend records of the saver window's native events, to hand to the core later.
+enum class SaverInput { Activate, Click, KeyDown, MouseMove, Close };
+
+// Calls the handler an input stands for: Close is QueryUnload.
+void Deliver(SaverWindowEvents& events, SaverInput input);
+
 class Host : public EventPump, public Clock {
  public:
   // The command-line arguments after the program's own name, possibly empty.

@@ -243,24 +243,8 @@ void SaverWindow::Deliver() {
     const Record record = queue_.front();
     queue_.pop_front();
     if (closed_) continue;
-    switch (record) {
-      case Record::Activate:
-        events_.Activate();
-        break;
-      case Record::Click:
-        events_.Click();
-        break;
-      case Record::KeyDown:
-        events_.KeyDown();
-        break;
-      case Record::MouseMove:
-        events_.MouseMove();
-        break;
-      case Record::Close:
-        Close();
-        events_.QueryUnload();
-        break;
-    }
+    if (record == Record::Close) Close();
+    quorvel::Deliver(events_, record);
   }
 }
 

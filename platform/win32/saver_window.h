@@ -50,7 +50,7 @@ class SaverWindow final : public Presenter {
   void Present(const RasterSurface& surface, const PixelRect& changed) override;
 
  private:
-  enum class Record { Activate, Click, KeyDown, MouseMove, Close };
+  using Record = SaverInput;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);

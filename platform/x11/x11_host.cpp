@@ -430,19 +430,7 @@ void X11Host::DeliverInputs() {
       events_->QueryUnload();
     }
     if (events_ == nullptr || closed_) continue;
-    switch (input) {
-      case Input::Click:
-        events_->Click();
-        break;
-      case Input::KeyDown:
-        events_->KeyDown();
-        break;
-      case Input::MouseMove:
-        events_->MouseMove();
-        break;
-      case Input::Close:
-        break;
-    }
+    quorvel::Deliver(*events_, input);
   }
 }
 

@@ -63,7 +63,7 @@ class X11Host final : public Host, public Presenter {
   void Present(const RasterSurface& surface, const PixelRect& changed) override;
 
  private:
-  enum class Input { Click, KeyDown, MouseMove, Close };
+  using Input = SaverInput;
 
   bool OwnWindow() const { return window_ != 0 && !foreign_window_.has_value(); }
   bool IsSaver(Hwnd window) const { return window_ != 0 && static_cast<Window>(window) == window_; }

@@ -129,20 +129,7 @@ void FakeHost::PumpEvents() {
   while (!inputs_.empty() && inputs_.front().pump <= pumps) {
     const Input input = inputs_.front().input;
     inputs_.pop_front();
-    switch (input) {
-      case Input::Click:
-        events_->Click();
-        break;
-      case Input::KeyDown:
-        events_->KeyDown();
-        break;
-      case Input::MouseMove:
-        events_->MouseMove();
-        break;
-      case Input::Close:
-        events_->QueryUnload();
-        break;
-    }
+    Deliver(*events_, input);
   }
   if (activation_pending_) {
     activation_pending_ = false;

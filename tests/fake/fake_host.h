@@ -13,7 +13,7 @@
 
 namespace quorvel::testing {
 
-enum class Input { Click, KeyDown, MouseMove, Close };
+using Input = SaverInput;
 
 // Draws in order from a script, then from a seeded generator once the script runs out.
 class ScriptedRandom final : public RandomSource {
