@@ -1,5 +1,6 @@
 #include "engine/render.h"
 
+#include <array>
 #include <cassert>
 
 #include "engine/numbers.h"
@@ -23,6 +24,23 @@ struct CellCorner {
   int px;
   int py;
 };
+
+// Where an erased wall's ends lie, per direction: cells * C + pixels from the cell's corner on
+// each axis. A table rather than a switch, because the generators erase walls in random
+// directions and a branch on the direction is mispredicted at nearly every call.
+struct AxisOffset {
+  int cells;
+  int pixels;
+};
+struct WallEnds {
+  AxisOffset x1, y1, x2, y2;
+};
+constexpr std::array<WallEnds, 4> kWallEnds{{
+    {{0, 1}, {0, 0}, {1, 0}, {0, 0}},  // North: (X + 1, Y) to (X + C, Y)
+    {{1, 0}, {0, 1}, {1, 0}, {1, 0}},  // East: (X + C, Y + 1) to (X + C, Y + C)
+    {{0, 1}, {1, 0}, {1, 0}, {1, 0}},  // South: (X + 1, Y + C) to (X + C, Y + C)
+    {{0, 0}, {0, 1}, {0, 0}, {1, 0}},  // West: (X, Y + 1) to (X, Y + C)
+}};
 
 CellCorner CornerOf(const MazeGrid& g, int16_t row, int16_t col) {
   const int x = g.OriginX + col * g.CellSize;
@@ -64,26 +82,13 @@ void DrawGrid(MazeContext& ctx) {
 }
 
 void EraseWall(MazeContext& ctx, int16_t row, int16_t col, int16_t dir) {
+  assert(dir >= DirNorth && dir <= DirWest);
   const int c = ctx.grid.CellSize;
   const CellCorner k = CornerOf(ctx.grid, row, col);
-  const Color color = ctx.colors.PassageColor;
-  Surface& s = ctx.surface;
-  switch (dir) {
-    case DirNorth:
-      s.Line(F(k.x + 1), F(k.y), F(k.x + c), F(k.y), color);
-      break;
-    case DirEast:
-      s.Line(F(k.x + c), F(k.y + 1), F(k.x + c), F(k.y + c), color);
-      break;
-    case DirSouth:
-      s.Line(F(k.x + 1), F(k.y + c), F(k.x + c), F(k.y + c), color);
-      break;
-    case DirWest:
-      s.Line(F(k.x), F(k.y + 1), F(k.x), F(k.y + c), color);
-      break;
-    default:
-      assert(false && "direction code out of range");
-  }
+  const WallEnds& e = kWallEnds[static_cast<std::size_t>(dir)];
+  ctx.surface.Line(F(k.x + e.x1.cells * c + e.x1.pixels), F(k.y + e.y1.cells * c + e.y1.pixels),
+                   F(k.x + e.x2.cells * c + e.x2.pixels), F(k.y + e.y2.cells * c + e.y2.pixels),
+                   ctx.colors.PassageColor);
 }
 
 void DrawEndpoints(MazeContext& ctx) {
