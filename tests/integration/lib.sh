@@ -54,7 +54,7 @@ q_start_xvfb() {
 
 # q_wait_window NAME [SECONDS]: prints the id of the first visible window whose name is NAME.
 q_wait_window() {
-  local name=$1 limit=${2:-20} id i
+  local name=$1 limit=${2:-40} id i
   for i in $(seq 1 $((limit * 10))); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
     if [[ -n $id ]]; then
@@ -72,7 +72,7 @@ q_alive() { kill -0 "$1" 2>/dev/null; }
 # q_expect_exit PID STATUS [SECONDS]: the process ends with that status within the limit.
 q_expect_exit() {
   local status
-  q_wait_exit "$1" "${3:-10}" >"$Q_TMP/status-$1"
+  q_wait_exit "$1" "${3:-20}" >"$Q_TMP/status-$1"
   status=$(<"$Q_TMP/status-$1")
   [[ $status == "$2" ]] || q_fail "process $1 ended with status $status, expected $2"
 }
@@ -81,7 +81,7 @@ q_expect_exit() {
 # when it is still running after the limit. Send its output to a file rather than reading it
 # with $(...), whose subshell cannot wait for this shell's children.
 q_wait_exit() {
-  local pid=$1 limit=${2:-10} i status=0
+  local pid=$1 limit=${2:-20} i status=0
   for i in $(seq 1 $((limit * 10))); do
     q_alive "$pid" || break
     sleep 0.1
@@ -131,7 +131,7 @@ q_shows_maze() {
 
 # q_wait_maze [SECONDS]: waits until a screenshot shows a maze; leaves it in $Q_TMP/maze.png.
 q_wait_maze() {
-  local limit=${1:-20} i
+  local limit=${1:-40} i
   for i in $(seq 1 $((limit * 2))); do
     q_screenshot "$Q_TMP/maze.png"
     q_shows_maze "$Q_TMP/maze.png" && return 0

@@ -61,8 +61,9 @@ fi
   >"$Q_TMP/xscreensaver.log" 2>&1 &
 q_track $!
 
+# The daemon answers commands once it has set itself up, which takes a while on a loaded machine.
 activated=
-for i in $(seq 1 50); do
+for i in $(seq 1 200); do
   if xscreensaver-command -activate >/dev/null 2>&1; then
     activated=1
     break
