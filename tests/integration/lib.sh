@@ -13,10 +13,21 @@ q_fail() {
 
 q_log() { echo "--- $*" >&2; }
 
+# q_child PID: true while PID is a running child of this shell. Process ids are reused quickly on
+# a busy machine, so a tracked process that ended long ago may now be someone else's, another
+# test's Xvfb for instance: only our own children are ended.
+q_child() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the command name, whose parentheses may hold blanks: state, then parent.
+  local fields=(${stat##*) })
+  [[ ${fields[1]} == "$$" ]]
+}
+
 q_cleanup() {
   local pid
   for pid in "${Q_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null
+    q_child "$pid" && kill "$pid" 2>/dev/null
   done
   for pid in "${Q_PIDS[@]}"; do
     wait "$pid" 2>/dev/null

@@ -63,14 +63,18 @@ q_track $!
 
 # The daemon answers commands once it has set itself up, which takes a while on a loaded machine.
 activated=
-for i in $(seq 1 200); do
-  if xscreensaver-command -activate >/dev/null 2>&1; then
+for i in $(seq 1 300); do
+  if xscreensaver-command -activate >>"$Q_TMP/command.log" 2>&1; then
     activated=1
     break
   fi
   sleep 0.2
 done
-[[ -n $activated ]] || q_fail "xscreensaver did not start: $(tail -n 5 "$Q_TMP/xscreensaver.log")"
+if [[ -z $activated ]]; then
+  tail -n 3 "$Q_TMP/command.log" >&2
+  tail -n 20 "$Q_TMP/xscreensaver.log" >&2
+  q_fail "xscreensaver did not take the command to activate"
+fi
 
 q_wait_cell_size "$Q_TMP/xscreensaver.png" 20 40
 hack=$(pgrep -f "^$home/quorvel" | head -n 1)
