@@ -310,14 +310,8 @@ void DialogWindow::DrawPicture(const DRAWITEMSTRUCT& item) const {
 }
 
 LRESULT CALLBACK DialogWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    auto* creator = static_cast<DialogWindow*>(create->lpCreateParams);
-    creator->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
-  }
-  auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ != window) {
+  DialogWindow* self = WindowOwner(window, message, lparam, &DialogWindow::window_);
+  if (self == nullptr) {
     return DefDlgProcA(window, message, wparam, lparam);
   }
   return self->OnMessage(message, wparam, lparam);

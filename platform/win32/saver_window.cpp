@@ -181,14 +181,8 @@ void SaverWindow::RecordMouseMove() {
 }
 
 LRESULT CALLBACK SaverWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    auto* creator = static_cast<SaverWindow*>(create->lpCreateParams);
-    creator->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
-  }
-  auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ != window) {
+  SaverWindow* self = WindowOwner(window, message, lparam, &SaverWindow::window_);
+  if (self == nullptr) {
     return DefWindowProcA(window, message, wparam, lparam);
   }
   if (message == WM_NCDESTROY) {

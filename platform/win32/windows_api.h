@@ -22,4 +22,19 @@ inline Hwnd ToCoreHandle(HWND window) {
   return static_cast<Hwnd>(reinterpret_cast<intptr_t>(window));
 }
 
+// The object a window procedure serves. CreateWindowEx hands it over at WM_NCCREATE, where it is
+// bound to the window (its handle member set, the pointer kept in GWLP_USERDATA); later messages
+// find it again. nullptr before the binding, or when the user data names another window's owner.
+template <typename Owner>
+Owner* WindowOwner(HWND window, UINT message, LPARAM lparam, HWND Owner::*handle) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    auto* creator = static_cast<Owner*>(create->lpCreateParams);
+    creator->*handle = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
+  }
+  auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return owner != nullptr && owner->*handle == window ? owner : nullptr;
+}
+
 }  // namespace quorvel
