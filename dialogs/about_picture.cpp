@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/grid.h"
+#include "engine/layout.h"
 #include "engine/maze_context.h"
 #include "engine/render.h"
 
@@ -21,6 +22,8 @@ constexpr int16_t kPathInset = kCellSize / 3;
 constexpr int16_t kPathWidth = kCellSize - 1 - 2 * kPathInset;
 constexpr int16_t kOriginX = (kAboutPictureWidth - kCols * kCellSize) / 2;
 constexpr int16_t kOriginY = (kAboutPictureHeight - kRows * kCellSize) / 2;
+// The corner pair that starts the route in the lower left and ends it in the upper right.
+constexpr int16_t kStartSouthWest = 1;
 
 constexpr Color kBlack = Rgb(0, 0, 0);
 constexpr Color kWhite = Rgb(255, 255, 255);
@@ -87,17 +90,11 @@ RasterSurface DrawAboutPicture() {
   MazeGrid grid;
   grid.OriginX = kOriginX;
   grid.OriginY = kOriginY;
-  grid.Cols = kCols;
-  grid.Rows = kRows;
   grid.CellSize = kCellSize;
   grid.PathInset = kPathInset;
   grid.PathWidth = kPathWidth;
-  grid.StartRow = kRows - 1;
-  grid.StartCol = 0;
-  grid.EndRow = 0;
-  grid.EndCol = kCols - 1;
-  grid.CellCount = static_cast<int32_t>(kRows) * kCols;
-  grid.Cells.Redim(kRows, kCols);
+  LayOutCells(grid, kRows, kCols);
+  PlaceCorners(grid, kStartSouthWest);
 
   ColorRoles colors;
   colors.BackgroundColor = kBlack;
