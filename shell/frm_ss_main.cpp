@@ -42,8 +42,19 @@ void frmSSMain::Initialize() {
 
 void frmSSMain::Activate() {
   // Only the first activation starts the cycle; later ones (the window regaining focus) do nothing.
-  if (activated_) return;
+  // A closing window starts nothing: the close must reach EndProgram, and the cycle never
+  // returns. Nor does the cycle start inside an input handler's cursor loop, which would swallow
+  // the close that handler is about to make.
+  if (activated_ || closing_) return;
+  if (exit_attempts_ > 0) {
+    activation_waiting_ = true;
+    return;
+  }
   activated_ = true;
+  StartCycle();
+}
+
+void frmSSMain::StartCycle() {
   host_.SetWindowPos(host_.SaverWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   const ClientSize size = host_.SaverClientSize();
   pctMaze.Resize(size.width, size.height);
@@ -72,17 +83,17 @@ void frmSSMain::RunCycle() {
 }
 
 void frmSSMain::Click() {
-  if (settings_.RunMode == ModePreview) return;
+  if (settings_.RunMode == ModePreview || closing_) return;
   TryExitSaver();
 }
 
 void frmSSMain::KeyDown() {
-  if (settings_.RunMode == ModePreview) return;
+  if (settings_.RunMode == ModePreview || closing_) return;
   TryExitSaver();
 }
 
 void frmSSMain::MouseMove() {
-  if (settings_.IgnoreMouse) return;
+  if (settings_.IgnoreMouse || closing_) return;
   if (MouseMoves <= 2) {
     ++MouseMoves;
     return;
@@ -91,6 +102,7 @@ void frmSSMain::MouseMove() {
 }
 
 void frmSSMain::TryExitSaver() {
+  ++exit_attempts_;
   ShowCursorLoop(host_);
   if (settings_.IsNT) {
     CloseWindow();
@@ -101,6 +113,13 @@ void frmSSMain::TryExitSaver() {
     CloseWindow();
   }
   HideCursorLoop(host_);
+  --exit_attempts_;
+  // The saver goes on: an activation that came meanwhile starts the cycle now, from the same pump
+  // that delivered this input.
+  if (exit_attempts_ == 0 && activation_waiting_) {
+    activation_waiting_ = false;
+    Activate();
+  }
 }
 
 void frmSSMain::CloseWindow() {
@@ -109,6 +128,7 @@ void frmSSMain::CloseWindow() {
 }
 
 void frmSSMain::QueryUnload() {
+  closing_ = true;
   ShowCursorLoop(host_);
   EndProgram();
 }

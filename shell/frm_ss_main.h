@@ -42,6 +42,7 @@ class frmSSMain final : public SaverWindowEvents {
 
  private:
   void Initialize();
+  void StartCycle();
   void TryExitSaver();
   [[noreturn]] void CloseWindow();
   MazeContext Context();
@@ -51,6 +52,12 @@ class frmSSMain final : public SaverWindowEvents {
   SettingsStore& store_;
   Pacing pacing_;
   bool activated_ = false;
+  // QueryUnload has begun: from here on only the end of the program may follow.
+  bool closing_ = false;
+  // How many TryExitSaver calls are running (they nest through their cursor loops).
+  int exit_attempts_ = 0;
+  // The first activation came while TryExitSaver ran; it starts the cycle once that is done.
+  bool activation_waiting_ = false;
 };
 
 // The delay count of a speed level: (2 ^ speed - 1) * 1000, worked out in double precision.
