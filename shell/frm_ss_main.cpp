@@ -6,6 +6,7 @@
 #include "generators/generators.h"
 #include "settings/readers.h"
 #include "shell/cursor_loops.h"
+#include "shell/cycle_restart.h"
 #include "shell/program_end.h"
 #include "solver/solver.h"
 
@@ -56,11 +57,15 @@ void frmSSMain::Activate() {
 
 void frmSSMain::StartCycle() {
   host_.SetWindowPos(host_.SaverWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  FitSurface();
+  host_.SetAutoRedraw(true);
+  RunCycle();
+}
+
+void frmSSMain::FitSurface() {
   const ClientSize size = host_.SaverClientSize();
   pctMaze.Resize(size.width, size.height);
   host_.AttachSurface(pctMaze);
-  host_.SetAutoRedraw(true);
-  RunCycle();
 }
 
 MazeContext frmSSMain::Context() {
@@ -77,9 +82,32 @@ MazeContext frmSSMain::Context() {
 
 void frmSSMain::RunCycle() {
   for (;;) {
-    MazeContext ctx = Context();
-    RunOneCycle(ctx, kAlgorithms);
+    try {
+      MazeContext ctx = Context();
+      RunOneCycle(ctx, kAlgorithms);
+    } catch (const CycleRestart&) {
+      // Nothing of the abandoned maze is drawn again: the new cycle clears the new surface.
+      restart_waiting_ = false;
+      FitSurface();
+    }
   }
+}
+
+void frmSSMain::Resized() {
+  // Before the first activation the cycle takes the size when it starts; a closing window only
+  // ends. Inside TryExitSaver the unwinding would skip its cursor loops, so the restart waits.
+  if (!activated_ || closing_) return;
+  if (exit_attempts_ > 0) {
+    restart_waiting_ = true;
+    return;
+  }
+  throw CycleRestart{};
+}
+
+void frmSSMain::RestartIfWaiting() {
+  if (exit_attempts_ > 0 || !restart_waiting_) return;
+  restart_waiting_ = false;
+  Resized();
 }
 
 void frmSSMain::Click() {
@@ -120,6 +148,7 @@ void frmSSMain::TryExitSaver() {
     activation_waiting_ = false;
     Activate();
   }
+  RestartIfWaiting();
 }
 
 void frmSSMain::CloseWindow() {

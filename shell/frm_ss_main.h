@@ -28,8 +28,11 @@ class frmSSMain final : public SaverWindowEvents {
   void KeyDown() override;
   void MouseMove() override;
   [[noreturn]] void QueryUnload() override;
+  // Abandons the running cycle so that a new maze fills the new size.
+  void Resized() override;
 
-  // Builds, animates and solves one maze after another; never returns.
+  // Builds, animates and solves one maze after another; never returns. A resize abandons the
+  // cycle it interrupts and starts a new one on a surface of the new size.
   [[noreturn]] void RunCycle();
 
   float GenDelay = 0.0F;
@@ -43,6 +46,8 @@ class frmSSMain final : public SaverWindowEvents {
  private:
   void Initialize();
   void StartCycle();
+  void FitSurface();
+  void RestartIfWaiting();
   void TryExitSaver();
   [[noreturn]] void CloseWindow();
   MazeContext Context();
@@ -58,6 +63,8 @@ class frmSSMain final : public SaverWindowEvents {
   int exit_attempts_ = 0;
   // The first activation came while TryExitSaver ran; it starts the cycle once that is done.
   bool activation_waiting_ = false;
+  // A resize came while TryExitSaver ran; the cycle restarts once that has returned.
+  bool restart_waiting_ = false;
 };
 
 // The delay count of a speed level: (2 ^ speed - 1) * 1000, worked out in double precision.

@@ -39,6 +39,7 @@ struct ClientRect {
 struct ClientSize {
   int width = 0;
   int height = 0;
+  bool operator==(const ClientSize&) const = default;
 };
 
 constexpr uint32_t kVerPlatformWin32Nt = 2;
@@ -61,12 +62,14 @@ class SaverWindowEvents {
   virtual void KeyDown() = 0;
   virtual void MouseMove() = 0;
   virtual void QueryUnload() = 0;
+  // The window's client size has changed; SaverClientSize already reports the new one.
+  virtual void Resized() = 0;
 };
 
 // What a backend records of the saver window's native events, to hand to the core later.
-enum class SaverInput { Activate, Click, KeyDown, MouseMove, Close };
+enum class SaverInput { Activate, Click, KeyDown, MouseMove, Close, Resize };
 
-// Calls the handler an input stands for: Close is QueryUnload.
+// Calls the handler an input stands for: Close is QueryUnload, Resize is Resized.
 void Deliver(SaverWindowEvents& events, SaverInput input);
 
 class Host : public EventPump, public Clock {
@@ -96,7 +99,8 @@ class Host : public EventPump, public Clock {
   virtual Hwnd SaverWindowHandle() = 0;
   virtual ClientSize SaverClientSize() = 0;
   // pctMaze now covers the window: the backend shows the rectangles it changes and repaints
-  // exposed parts of the window from it.
+  // exposed parts of the window from it. Called again with the same surface after a resize, when
+  // the backend re-makes whatever image it shows.
   virtual void AttachSurface(RasterSurface& surface) = 0;
   // The window keeps a persistent image and repaints itself from it.
   virtual void SetAutoRedraw(bool on) = 0;

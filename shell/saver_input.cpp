@@ -19,6 +19,9 @@ void Deliver(SaverWindowEvents& events, SaverInput input) {
     case SaverInput::Close:
       events.QueryUnload();
       break;
+    case SaverInput::Resize:
+      events.Resized();
+      break;
   }
 }
 

@@ -90,6 +90,7 @@ ClientSize SaverWindow::Client() const {
 
 void SaverWindow::AttachSurface(RasterSurface& surface) {
   ReleaseBitmap();
+  attached_ = true;
   bitmap_width_ = surface.Width();
   bitmap_height_ = surface.Height();
   if (bitmap_width_ > 0 && bitmap_height_ > 0) {
@@ -218,6 +219,16 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // Destroyed by someone else: a preview host that destroys its window takes the embedded
       // saver with it without WM_CLOSE. The saver ends as if closed instead of running on.
       if (!closed_) queue_.push_back(Record::Close);
+      break;
+    case WM_SIZE:
+      // A new client size (a preview parent that resized its child, the virtual screen grown or
+      // shrunk): the core lays out a new maze once the surface it draws on is attached.
+      if (!closed_ && attached_ && Client() != ClientSize{bitmap_width_, bitmap_height_})
+        queue_.push_back(Record::Resize);
+      break;
+    case WM_DISPLAYCHANGE:
+      // Monitors added or removed: the full-screen window covers the new virtual screen.
+      if (!closed_ && (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) CoverVirtualScreen();
       break;
     case WM_ERASEBKGND:
       // WM_PAINT paints every pixel itself once the surface is attached.

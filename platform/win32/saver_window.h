@@ -68,6 +68,7 @@ class SaverWindow final : public Presenter {
   bool show_pending_ = false;
   bool closed_ = false;
   bool auto_redraw_ = false;
+  bool attached_ = false;  // the core draws on a surface of the bitmap's size
   POINT last_cursor_{};
 
   HDC bitmap_dc_ = nullptr;

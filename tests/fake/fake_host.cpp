@@ -13,10 +13,18 @@ float ScriptedRandom::Next() {
 }
 
 void FakeHost::At(int pump, Input input) {
+  Schedule(Scheduled{pump, input, std::nullopt});
+}
+
+void FakeHost::ResizeAt(int pump, ClientSize size) {
+  Schedule(Scheduled{pump, Input::Resize, size});
+}
+
+void FakeHost::Schedule(const Scheduled& scheduled) {
   // Kept in pump order; inputs due at the same pump keep the order they were scripted in.
-  const auto later = std::upper_bound(inputs_.begin(), inputs_.end(), pump,
+  const auto later = std::upper_bound(inputs_.begin(), inputs_.end(), scheduled.pump,
                                       [](int p, const Scheduled& s) { return p < s.pump; });
-  inputs_.insert(later, Scheduled{pump, input});
+  inputs_.insert(later, scheduled);
 }
 
 int32_t FakeHost::GetVersionExA(OsVersionInfo& info) {
@@ -127,9 +135,10 @@ void FakeHost::PumpEvents() {
   if (events_ == nullptr) return;
   // Deliver what is due first, then the queued first activation, as a window layer would.
   while (!inputs_.empty() && inputs_.front().pump <= pumps) {
-    const Input input = inputs_.front().input;
+    const Scheduled due = inputs_.front();
     inputs_.pop_front();
-    Deliver(*events_, input);
+    if (due.size.has_value()) client_size = *due.size;
+    Deliver(*events_, due.input);
   }
   if (activation_pending_) {
     activation_pending_ = false;

@@ -52,6 +52,8 @@ class FakeHost final : public Host {
   ScriptedRandom random;
   // Each input fires once the pump count has reached its pump number.
   void At(int pump, Input input);
+  // The window takes this client size once the pump count has reached `pump`, and records Resize.
+  void ResizeAt(int pump, ClientSize size);
   // Called at every pump, after the scripted inputs, for tests that watch the run.
   std::function<void(FakeHost&)> on_pump;
 
@@ -106,7 +108,9 @@ class FakeHost final : public Host {
   struct Scheduled {
     int pump;
     Input input;
+    std::optional<ClientSize> size;  // the new client size of a Resize
   };
+  void Schedule(const Scheduled& scheduled);
   std::deque<Scheduled> inputs_;
   SaverWindowEvents* events_ = nullptr;
   bool activation_pending_ = false;
