@@ -24,6 +24,7 @@ constexpr double kNanosPerSecond = 1e9;
 class Idle final : public EventPump, public Clock {
  public:
   void PumpEvents() override {}
+  void WaitForInput(double) override {}
   float Timer() override { return 0.0F; }
 };
 

@@ -58,6 +58,7 @@ constexpr std::string_view kRoute = "EENWNENESSSEENESEENWNEESSEEEENNNNNWNWNEE";
 class NoEvents final : public EventPump {
  public:
   void PumpEvents() override {}
+  void WaitForInput(double) override {}
 };
 
 class StoppedClock final : public Clock {

@@ -1,5 +1,6 @@
 #include "engine/pacing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/numbers.h"
@@ -12,6 +13,18 @@ constexpr uint64_t kPcgIncrement = 1442695040888963407ULL;
 constexpr double kTwoToMinus24 = 1.0 / 16777216.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int32_t kWholeSecondsPerDay = 86400;
+// A wait ends early enough that a clock set forward or back is noticed soon after.
+constexpr double kLongestWait = 0.25;
+// The clock's resolution near midnight (a single-precision number of seconds) is under 8 ms; a
+// wait of at least a millisecond keeps a test that falls just short from turning into a spin.
+constexpr double kShortestWait = 0.001;
+
+// The seconds from `elapsed` (already past `seconds` or not) until the rounded elapsed time first
+// exceeds `seconds`: whole second k = floor(seconds) + 1 is reached half a second before it.
+double UntilPauseCanEnd(float seconds, double elapsed) {
+  const double first_whole = std::floor(static_cast<double>(seconds)) + 1.0;
+  return first_whole - 0.5 - elapsed;
+}
 
 }  // namespace
 
@@ -56,6 +69,9 @@ void Pacing::Pause(float seconds) {
     const int32_t e = ToInt32(elapsed) % kWholeSecondsPerDay;
     if (static_cast<double>(seconds) < e) return;
     pump_.PumpEvents();
+    const double since_start = std::fmod(elapsed, kSecondsPerDay);
+    pump_.WaitForInput(
+        std::clamp(UntilPauseCanEnd(seconds, since_start), kShortestWait, kLongestWait));
   }
 }
 

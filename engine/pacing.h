@@ -21,6 +21,10 @@ class EventPump {
  public:
   virtual ~EventPump() = default;
   virtual void PumpEvents() = 0;
+  // Shows everything drawn so far, then blocks in the platform's wait until input is pending or
+  // max_seconds have passed. It may return early and never runs a handler: the next PumpEvents
+  // delivers what arrived.
+  virtual void WaitForInput(double max_seconds) = 0;
 };
 
 // Seconds since midnight, with a fraction.
@@ -58,8 +62,9 @@ class Pacing {
   // the number of iterations made. A zero delay (full speed) returns here without a call.
   static int64_t StepDelay(float delay) { return delay == 0.0F ? 0 : CountDelay(delay); }
 
-  // Pumps events back to back until more than `seconds` have passed, rounded to whole seconds,
-  // also across midnight; a negative argument returns at once.
+  // Returns once more than `seconds` have passed, rounded to whole seconds, also across midnight;
+  // a negative argument returns at once. Until then it pumps events, and between pumps waits for
+  // input or for the earliest moment the pause could end, whichever comes first.
   void Pause(float seconds);
 
   void PumpEvents() { pump_.PumpEvents(); }

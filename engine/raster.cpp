@@ -1,12 +1,17 @@
 #include "engine/raster.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/numbers.h"
 
 namespace quorvel {
 namespace {
+
+constexpr uint32_t kChannelMask = 0xFF;
+constexpr int kGreenShift = 8;
+constexpr int kBlueShift = 16;
 
 int Px(float v) {
   return ToInt32(v);
@@ -22,10 +27,61 @@ int PenAfter(int width) {
 
 }  // namespace
 
+uint32_t PixelFormat::Encode(Color color) const {
+  const auto c = static_cast<uint32_t>(color);
+  return ((c & kChannelMask) << red_shift) | (((c >> kGreenShift) & kChannelMask) << green_shift) |
+         (((c >> kBlueShift) & kChannelMask) << blue_shift) | constant_bits;
+}
+
+Color PixelFormat::Decode(uint32_t pixel) const {
+  const uint32_t r = (pixel >> red_shift) & kChannelMask;
+  const uint32_t g = (pixel >> green_shift) & kChannelMask;
+  const uint32_t b = (pixel >> blue_shift) & kChannelMask;
+  return static_cast<Color>(r | (g << kGreenShift) | (b << kBlueShift));
+}
+
 void RasterSurface::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  stride_ = width_;
+  buffer_ = nullptr;
+  format_ = PixelFormat{};
+  own_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+}
+
+void RasterSurface::AttachBuffer(uint32_t* pixels, int stride, const PixelFormat& format) {
+  assert(pixels != nullptr && stride >= width_);
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* from = Row(y);
+    uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width_; ++x) to[x] = format.Encode(format_.Decode(from[x]));
+  }
+  buffer_ = pixels;
+  stride_ = stride;
+  format_ = format;
+  // One frame of memory: the buffer is now the only copy of the picture.
+  std::vector<Color>().swap(own_);
+}
+
+void RasterSurface::DetachBuffer() {
+  if (buffer_ == nullptr) return;
+  std::vector<Color> own(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* from = Row(y);
+    for (int x = 0; x < width_; ++x) {
+      own[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+          static_cast<std::size_t>(x)] = format_.Decode(from[x]);
+    }
+  }
+  own_.swap(own);
+  buffer_ = nullptr;
+  stride_ = width_;
+  format_ = PixelFormat{};
+}
+
+const std::vector<Color>& RasterSurface::Pixels() const {
+  assert(buffer_ == nullptr && "the pixels live in the backend's buffer");
+  return own_;
 }
 
 void RasterSurface::BeginOperation() {
@@ -37,8 +93,8 @@ void RasterSurface::BeginOperation() {
 
 void RasterSurface::EndOperation() {
   if (presenter_ == nullptr || dirty_x2_ < dirty_x1_ || dirty_y2_ < dirty_y1_) return;
-  presenter_->Present(
-      *this, PixelRect{dirty_x1_, dirty_y1_, dirty_x2_ - dirty_x1_ + 1, dirty_y2_ - dirty_y1_ + 1});
+  presenter_->Changed(
+      PixelRect{dirty_x1_, dirty_y1_, dirty_x2_ - dirty_x1_ + 1, dirty_y2_ - dirty_y1_ + 1});
 }
 
 void RasterSurface::FillClipped(int x1, int y1, int x2, int y2, Color color) {
@@ -47,10 +103,9 @@ void RasterSurface::FillClipped(int x1, int y1, int x2, int y2, Color color) {
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), height_ - 1);
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) {
-    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(left, y)), right - left + 1,
-                color);
-  }
+  const uint32_t pixel = format_.Encode(color);
+  uint32_t* data = Data();
+  for (int y = top; y <= bottom; ++y) std::fill_n(data + Index(left, y), right - left + 1, pixel);
   dirty_x1_ = std::min(dirty_x1_, left);
   dirty_y1_ = std::min(dirty_y1_, top);
   dirty_x2_ = std::max(dirty_x2_, right);

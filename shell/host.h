@@ -98,9 +98,11 @@ class Host : public EventPump, public Clock {
   virtual void SetSaverMaximized() = 0;
   virtual Hwnd SaverWindowHandle() = 0;
   virtual ClientSize SaverClientSize() = 0;
-  // pctMaze now covers the window: the backend shows the rectangles it changes and repaints
-  // exposed parts of the window from it. Called again with the same surface after a resize, when
-  // the backend re-makes whatever image it shows.
+  // pctMaze now covers the window: the backend shows the rectangles it changes at the display's
+  // pace (a FramePacer as its presenter; what is pending is shown before any wait) and repaints
+  // exposed parts of the window from it. It may hand the surface a buffer of its own to draw in
+  // (AttachBuffer) and must take it back (DetachBuffer) before freeing it. Called again with the
+  // same surface after a resize, when the backend re-makes whatever image it shows.
   virtual void AttachSurface(RasterSurface& surface) = 0;
   // The window keeps a persistent image and repaints itself from it.
   virtual void SetAutoRedraw(bool on) = 0;
@@ -128,7 +130,8 @@ class Host : public EventPump, public Clock {
 
   // The entry point's event loop: true while a window of the program is open.
   virtual bool HasOpenWindows() = 0;
-  // Blocks until the platform has something to deliver (or a moment has passed).
+  // Shows everything drawn so far, then blocks until the platform has something to deliver (or a
+  // moment has passed).
   virtual void WaitForEvents() = 0;
 };
 

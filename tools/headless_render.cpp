@@ -13,6 +13,7 @@ constexpr MazeAlgorithms kAlgorithms{GenerateDFS, GeneratePrim, GenerateKruskal,
 class NoEvents final : public EventPump, public Clock {
  public:
   void PumpEvents() override {}
+  void WaitForInput(double) override {}
   float Timer() override { return 0.0F; }
 };
 

@@ -114,8 +114,9 @@ void SaverWindow::AttachSurface(RasterSurface& surface) {
       previous_bitmap_ = SelectObject(bitmap_dc_, bitmap_);
     }
   }
+  surface_ = &surface;
   surface.SetPresenter(this);
-  Present(surface, PixelRect{0, 0, surface.Width(), surface.Height()});
+  Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
 }
 
 void SaverWindow::ReleaseBitmap() {
@@ -142,11 +143,11 @@ void SaverWindow::CopyToBitmap(const RasterSurface& surface, const PixelRect& re
   }
 }
 
-void SaverWindow::Present(const RasterSurface& surface, const PixelRect& changed) {
-  if (window_ == nullptr || bits_ == nullptr || changed.Empty()) return;
+void SaverWindow::Changed(const PixelRect& changed) {
+  if (window_ == nullptr || bits_ == nullptr || surface_ == nullptr || changed.Empty()) return;
   // GDI may still be reading the DIB for an earlier copy.
   GdiFlush();
-  CopyToBitmap(surface, changed);
+  CopyToBitmap(*surface_, changed);
   HDC dc = GetDC(window_);
   BitBlt(dc, changed.x, changed.y, changed.width, changed.height, bitmap_dc_, changed.x, changed.y,
          SRCCOPY);

@@ -47,7 +47,7 @@ class SaverWindow final : public Presenter {
   // again from inside; each record is taken off the queue before its handler runs.
   void Deliver();
 
-  void Present(const RasterSurface& surface, const PixelRect& changed) override;
+  void Changed(const PixelRect& changed) override;
 
  private:
   using Record = SaverInput;
@@ -71,6 +71,7 @@ class SaverWindow final : public Presenter {
   bool attached_ = false;  // the core draws on a surface of the bitmap's size
   POINT last_cursor_{};
 
+  const RasterSurface* surface_ = nullptr;
   HDC bitmap_dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_bitmap_ = nullptr;

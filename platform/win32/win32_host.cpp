@@ -1,6 +1,8 @@
 #include "platform/win32/win32_host.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 #include <commctrl.h>
@@ -19,6 +21,7 @@ constexpr DWORD kIdleWaitMs = 50;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr double kLongestWaitSeconds = 60.0;
 
 static_assert(sizeof(OSVERSIONINFOA) == sizeof(OsVersionInfo));
 
@@ -219,6 +222,14 @@ bool Win32Host::HasQueuedEvents() const {
 
 bool Win32Host::HasOpenWindows() {
   return (saver_ != nullptr && saver_->Open()) || (options_ != nullptr && options_->Open());
+}
+
+void Win32Host::WaitForInput(double max_seconds) {
+  if (HasQueuedEvents()) return;
+  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
+  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
+  const auto timeout_ms = static_cast<DWORD>(std::ceil(seconds * kMillisecondsPerSecond));
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void Win32Host::WaitForEvents() {

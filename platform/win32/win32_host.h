@@ -57,6 +57,7 @@ class Win32Host final : public Host {
   float Timer() override;
 
   void PumpEvents() override;
+  void WaitForInput(double max_seconds) override;
   bool HasOpenWindows() override;
   void WaitForEvents() override;
 

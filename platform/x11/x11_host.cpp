@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <string>
@@ -30,7 +31,11 @@ constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr double kNanosecondsPerSecond = 1e9;
 constexpr int kIdlePollMs = 100;
-constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among the polled files
+constexpr int kDialogPollMs = 10;
+constexpr double kMsPerSecond = 1000.0;
+constexpr double kLongestWaitSeconds =
+    60.0;  // keeps the milliseconds of a wait within an int  // the toolkit's own connection is not
+           // among the polled files
 constexpr long kSourceApplication = 1;
 constexpr int kFormat32 = 32;
 constexpr int kFormat8 = 8;
@@ -248,9 +253,9 @@ void X11Host::AttachSurface(RasterSurface& surface) {
   surface.SetPresenter(this);
 }
 
-void X11Host::Present(const RasterSurface& surface, const PixelRect& changed) {
-  if (image_ == nullptr || destroyed_) return;
-  image_->Update(surface, changed);
+void X11Host::Changed(const PixelRect& changed) {
+  if (image_ == nullptr || surface_ == nullptr || destroyed_) return;
+  image_->Update(*surface_, changed);
   image_->Put(window_, gc_, changed);
   XFlush(display_);
 }
@@ -338,10 +343,27 @@ bool X11Host::HasOpenWindows() {
   return (window_ != 0 && !closed_) || dialogs_.Active();
 }
 
-void X11Host::WaitForEvents() {
-  if (!inputs_.empty() || activation_pending_ || map_pending_ || XPending(display_) > 0) return;
+bool X11Host::NothingPending() {
+  // XPending also sends what is buffered, so the server has every request before the wait.
+  return inputs_.empty() && !activation_pending_ && !map_pending_ && XPending(display_) == 0;
+}
+
+void X11Host::PollFor(int timeout_ms) {
   pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
-  poll(fds, signal_fd_ >= 0 ? 2 : 1, dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
+  poll(fds, signal_fd_ >= 0 ? 2 : 1, timeout_ms);
+}
+
+void X11Host::WaitForEvents() {
+  if (!NothingPending()) return;
+  PollFor(dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
+}
+
+void X11Host::WaitForInput(double max_seconds) {
+  if (!NothingPending()) return;
+  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
+  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
+  const int timeout_ms = static_cast<int>(std::ceil(seconds * kMsPerSecond));
+  PollFor(dialogs_.Active() ? std::min(timeout_ms, kDialogPollMs) : timeout_ms);
 }
 
 void X11Host::PumpEvents() {

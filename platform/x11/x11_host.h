@@ -58,9 +58,10 @@ class X11Host final : public Host, public Presenter {
   bool HasOpenWindows() override;
   void WaitForEvents() override;
   void PumpEvents() override;
+  void WaitForInput(double max_seconds) override;
   float Timer() override;
 
-  void Present(const RasterSurface& surface, const PixelRect& changed) override;
+  void Changed(const PixelRect& rect) override;
 
  private:
   using Input = SaverInput;
@@ -76,6 +77,10 @@ class X11Host final : public Host, public Presenter {
   void Record(const XEvent& event);
   void Repaint(const PixelRect& rect);
   void DeliverInputs();
+  // Nothing is recorded or queued: a wait may block.
+  bool NothingPending();
+  // Blocks in poll on the display's connection and the signal descriptor.
+  void PollFor(int timeout_ms);
 
   Display* display_;
   int screen_;

@@ -17,6 +17,7 @@ namespace quorvel::testing {
 class CountingEvents final : public EventPump, public Clock {
  public:
   void PumpEvents() override { ++pumps; }
+  void WaitForInput(double) override {}
   float Timer() override {
     now += clock_step;
     return now;

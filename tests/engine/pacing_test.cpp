@@ -8,6 +8,7 @@ namespace quorvel {
 namespace {
 
 using testing::FakeHost;
+using testing::Input;
 
 class PacingTest : public ::testing::Test {
  protected:
@@ -45,6 +46,74 @@ TEST_F(PacingTest, PauseAtExactlyTwoAndAHalfSecondsStillWaits) {
   host.on_pump = [](FakeHost& h) { h.clock = h.pumps == 1 ? 12.5 : 12.75; };
   pacing.Pause(2.0F);
   EXPECT_EQ(host.pumps, 2);
+}
+
+struct WaitingCase {
+  const char* name;
+  double start;
+  float seconds;
+  double end;  // the pause may end no earlier than just past this reading
+};
+
+TEST_F(PacingTest, PauseWaitsForTheEarliestMomentItCouldEndInsteadOfPumpingBackToBack) {
+  // Only the waits move the clock: a pause that pumped without waiting would never end.
+  host.waits_pass_time = true;
+  host.max_pumps = 100;
+  const WaitingCase cases[] = {
+      {"two seconds", 1000.0, 2.0F, 1002.5},
+      {"from a fraction of a second", 1000.3, 2.0F, 1002.8},
+      {"across midnight", 86399.0, 2.0F, 1.5},
+      {"a fraction of a second", 500.0, 0.6F, 500.5},
+      {"zero", 500.0, 0.0F, 500.5},
+  };
+  for (const WaitingCase& c : cases) {
+    host.clock = c.start;
+    host.pumps = 0;
+    host.waits.clear();
+    pacing.Pause(c.seconds);
+    EXPECT_GT(host.clock, c.end) << c.name;
+    EXPECT_LT(host.clock, c.end + 0.01) << c.name;
+    // A wait of at most a quarter second each, so a clock that is set meanwhile is seen soon.
+    EXPECT_LE(host.pumps, 14) << c.name;
+    EXPECT_EQ(host.waits.size(), static_cast<std::size_t>(host.pumps)) << c.name;
+    for (const double w : host.waits) {
+      EXPECT_GT(w, 0.0) << c.name;
+      EXPECT_LE(w, 0.25) << c.name;
+    }
+  }
+}
+
+TEST_F(PacingTest, APauseWithANegativeArgumentNeitherPumpsNorWaits) {
+  pacing.Pause(-1.0F);
+  EXPECT_EQ(host.pumps, 0);
+  EXPECT_TRUE(host.waits.empty());
+}
+
+// Notes the clock's reading whenever a key reaches the window.
+class KeyClock final : public SaverWindowEvents {
+ public:
+  explicit KeyClock(FakeHost& host) : host_(host) {}
+  void Activate() override {}
+  void Click() override {}
+  void KeyDown() override { keys.push_back(host_.clock); }
+  void MouseMove() override {}
+  void QueryUnload() override {}
+  std::vector<double> keys;
+
+ private:
+  FakeHost& host_;
+};
+
+TEST_F(PacingTest, InputDuringAPauseIsHandledTheMomentItArrives) {
+  KeyClock window(host);
+  host.CreateSaverWindow(window);
+  host.waits_pass_time = true;
+  host.clock = 1000.0;
+  host.AtTime(1000.1, Input::KeyDown);
+  host.AtTime(1001.3, Input::KeyDown);
+  pacing.Pause(2.0F);
+  EXPECT_EQ(window.keys, (std::vector<double>{1000.1, 1001.3}));
+  EXPECT_GT(host.clock, 1002.5);
 }
 
 TEST(StepDelay, CountsFloorOfTheDelayPlusOneIterations) {

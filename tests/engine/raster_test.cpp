@@ -135,9 +135,7 @@ TEST_F(RasterTest, CoordinatesRoundToNearestWithHalvesToEven) {
 
 class RecordingPresenter final : public Presenter {
  public:
-  void Present(const RasterSurface&, const PixelRect& changed) override {
-    rects.push_back(changed);
-  }
+  void Changed(const PixelRect& changed) override { rects.push_back(changed); }
   std::vector<PixelRect> rects;
 };
 
@@ -158,6 +156,43 @@ TEST_F(RasterTest, ThePresenterIsToldTheChangedRectangleOfEachOperation) {
   const PixelRect& all = presenter.rects[2];
   EXPECT_EQ((std::vector<int>{all.x, all.y, all.width, all.height}),
             (std::vector<int>{0, 0, 16, 12}));
+}
+
+// A backend's layout: blue in the low byte, red in the third, opaque alpha on top (0xAARRGGBB).
+constexpr PixelFormat kBgra{16, 8, 0, 0xFF000000U};
+
+TEST(PixelFormat, EncodesAndDecodesThePackedColourValue) {
+  const Color c = Rgb(0x12, 0x34, 0x56);
+  EXPECT_EQ(PixelFormat{}.Encode(c), 0x563412U);
+  EXPECT_EQ(kBgra.Encode(c), 0xFF123456U);
+  EXPECT_EQ(kBgra.Decode(0xFF123456U), c);
+  EXPECT_EQ(kBgra.Decode(0x00123456U), c);  // the constant bits carry no colour
+}
+
+TEST_F(RasterTest, DrawsIntoAnAttachedBufferInItsLayoutAndKeepsThePictureAcrossTheSwitch) {
+  surface.FilledBox(1, 1, 2, 2, kInk);
+  constexpr int kStride = 20;  // rows padded past the surface's width
+  std::vector<uint32_t> buffer(static_cast<std::size_t>(kStride) * 12, 0xDEADBEEFU);
+  surface.AttachBuffer(buffer.data(), kStride, kBgra);
+  ASSERT_TRUE(surface.HasBuffer());
+  // The picture so far came along, converted.
+  EXPECT_EQ(buffer[kStride + 1], kBgra.Encode(kInk));
+  EXPECT_EQ(buffer[0], kBgra.Encode(kBack));
+  surface.FilledBox(4, 3, 5, 3, kFill);
+  EXPECT_EQ(buffer[3 * kStride + 4], kBgra.Encode(kFill));
+  EXPECT_EQ(surface.Pixel(5, 3), kFill);
+  EXPECT_EQ(surface.Pixel(1, 1), kInk);
+  // Padding beyond the width is never written, even by a clear.
+  surface.Clear();
+  EXPECT_EQ(buffer[16], 0xDEADBEEFU);
+  EXPECT_EQ(buffer[11 * kStride + 19], 0xDEADBEEFU);
+  surface.FilledBox(0, 0, 0, 0, kInk);
+  surface.DetachBuffer();
+  EXPECT_FALSE(surface.HasBuffer());
+  EXPECT_EQ(surface.Pixels()[0], kInk);
+  EXPECT_EQ(surface.Pixels()[1], kBack);
+  surface.FilledBox(1, 0, 1, 0, kFill);
+  EXPECT_EQ(buffer[1], kBgra.Encode(kBack));  // the buffer is no longer drawn into
 }
 
 TEST(Raster, AnEmptySurfaceTakesEveryOperation) {

@@ -27,6 +27,12 @@ void FakeHost::Schedule(const Scheduled& scheduled) {
   inputs_.insert(later, scheduled);
 }
 
+void FakeHost::AtTime(double seconds, Input input) {
+  const auto later = std::upper_bound(timed_inputs_.begin(), timed_inputs_.end(), seconds,
+                                      [](double t, const Timed& s) { return t < s.seconds; });
+  timed_inputs_.insert(later, Timed{seconds, input});
+}
+
 int32_t FakeHost::GetVersionExA(OsVersionInfo& info) {
   calls.push_back("GetVersionExA size=" + std::to_string(info.dwOSVersionInfoSize));
   if (version_result != 0) info.dwPlatformId = platform_id;
@@ -140,10 +146,24 @@ void FakeHost::PumpEvents() {
     if (due.size.has_value()) client_size = *due.size;
     Deliver(*events_, due.input);
   }
+  while (!timed_inputs_.empty() && timed_inputs_.front().seconds <= clock) {
+    const Input input = timed_inputs_.front().input;
+    timed_inputs_.pop_front();
+    Deliver(*events_, input);
+  }
   if (activation_pending_) {
     activation_pending_ = false;
     events_->Activate();
   }
+}
+
+void FakeHost::WaitForInput(double max_seconds) {
+  waits.push_back(max_seconds);
+  if (!waits_pass_time) return;
+  double until = clock + max_seconds;
+  if (!timed_inputs_.empty())
+    until = std::min(until, std::max(clock, timed_inputs_.front().seconds));
+  clock = until;
 }
 
 float FakeHost::Timer() {

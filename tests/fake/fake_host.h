@@ -54,6 +54,12 @@ class FakeHost final : public Host {
   void At(int pump, Input input);
   // The window takes this client size once the pump count has reached `pump`, and records Resize.
   void ResizeAt(int pump, ClientSize size);
+  // The input fires at the first pump at which the clock has reached `seconds`; a wait for input
+  // that passes time ends then.
+  void AtTime(double seconds, Input input);
+  // A wait for input moves the clock on by its length (or to the next timed input), as a real
+  // wait would; otherwise only pumps and reads move it.
+  bool waits_pass_time = false;
   // Called at every pump, after the scripted inputs, for tests that watch the run.
   std::function<void(FakeHost&)> on_pump;
 
@@ -70,6 +76,7 @@ class FakeHost final : public Host {
   std::string saver_title;
   RasterSurface* surface = nullptr;
   int presents = 0;
+  std::vector<double> waits;  // the longest time each wait for input was allowed
 
   static constexpr Hwnd kSaverHandle = 4242;
   static constexpr int32_t kSaverStyle = 0x16CF0000;
@@ -102,6 +109,7 @@ class FakeHost final : public Host {
   bool HasOpenWindows() override { return (saver_created && !saver_closed) || options_shown; }
   void WaitForEvents() override {}
   void PumpEvents() override;
+  void WaitForInput(double max_seconds) override;
   float Timer() override;
 
  private:
@@ -111,7 +119,12 @@ class FakeHost final : public Host {
     std::optional<ClientSize> size;  // the new client size of a Resize
   };
   void Schedule(const Scheduled& scheduled);
+  struct Timed {
+    double seconds;
+    Input input;
+  };
   std::deque<Scheduled> inputs_;
+  std::deque<Timed> timed_inputs_;
   SaverWindowEvents* events_ = nullptr;
   bool activation_pending_ = false;
   int32_t style_ = kSaverStyle;
