@@ -97,6 +97,7 @@ class KeyClock final : public SaverWindowEvents {
   void Click() override {}
   void KeyDown() override { keys.push_back(host_.clock); }
   void MouseMove() override {}
+  void Resized() override {}
   void QueryUnload() override {}
   std::vector<double> keys;
 
