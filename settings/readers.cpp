@@ -5,6 +5,7 @@
 
 #include "settings/conversions.h"
 #include "settings/keys.h"
+#include "settings/ranges.h"
 
 namespace quorvel {
 namespace {
@@ -17,11 +18,6 @@ constexpr bool kDefaultIgnoreMouse = true;
 constexpr int16_t kDefaultMaxCellSize = 40;
 constexpr int16_t kSaverDefaultMinCellSize = 2;
 constexpr int16_t kDialogDefaultMinCellSize = 4;
-
-constexpr float kSaverLowestSpeed = 1.0F;
-constexpr float kSaverHighestSpeed = 10.0F;
-constexpr int16_t kSaverSmallestCell = 2;
-constexpr int16_t kSaverLargestCell = 50;
 
 constexpr int16_t kPreviewMaxCellSize = 4;
 constexpr int16_t kPreviewMinCellSize = 8;

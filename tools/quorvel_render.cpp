@@ -20,6 +20,26 @@ constexpr char kUsage[] =
     "[--max-cell N] [--show-backtracks true|false] [--stage grid|generated|solved] "
     "--out FILE.png [--layout FILE.json]";
 
+constexpr char kHelp[] =
+    R"(Usage: quorvel-render --width W --height H --seed S --out FILE.png [OPTION]...
+Draws one maze cycle of the Quorvel saver, with the saver's own code and no delays, and writes
+the surface as a PNG.
+
+  --width W, --height H        the surface in pixels, 1 to 8192
+  --seed S                     the random seed, 0 to 4294967295: the same seed, the same maze
+  --algorithm 0..3             0 random (the default), 1 depth-first, 2 Prim, 3 Kruskal
+  --min-cell N, --max-cell N   the cell sizes in pixels (defaults 2 and 40)
+  --show-backtracks true|false draw the solve's dead ends (default true)
+  --stage grid|generated|solved
+                               stop after the grid, the generation or the solve (default)
+  --out FILE.png               the image to write
+  --layout FILE.json           also write the grid, corners and colours as JSON
+  -h, --help                   print this text and exit
+
+Each option is given once. Any bad argument, a surface that cannot hold one cell or a file that
+cannot be written ends with one line on standard error, exit status 2 and no file written.
+)";
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quorvel-render: %s\n", message.c_str());
   return kFailure;
@@ -30,6 +50,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace quorvel;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   if (args.empty()) return Fail(kUsage);
   std::string error;
   const auto options = ParseRenderOptions(args, error);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/run_options.h"
+
 namespace quorvel {
 
 struct LaunchArgs {
@@ -16,6 +18,9 @@ struct LaunchArgs {
   std::string command_line;
   // Set for an xscreensaver run: the window to draw into, 0 meaning the root window.
   std::optional<unsigned long> foreign_window;
+  // --window: an ordinary decorated window of this program, of the geometry if one was given.
+  bool windowed = false;
+  std::optional<WindowGeometry> geometry;
 };
 
 // A window id as xscreensaver writes it: decimal or 0x-prefixed hexadecimal, nothing else around

@@ -1,5 +1,6 @@
 // The Linux program: a Windows-style screen-saver command line (/s, /p ID, /c, /a) or an
-// xscreensaver hack's options, an Xlib window layer, GTK 3 dialogs and the INI-file store.
+// xscreensaver hack's options, with Quorvel's own options (--help, --window, -gen-speed...) on
+// top; an Xlib window layer, GTK 3 dialogs and the INI-file store.
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -8,19 +9,48 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/run_options.h"
 #include "platform/x11/gtk_dialogs.h"
 #include "platform/x11/launch_args.h"
 #include "platform/x11/x11_host.h"
 #include "settings/ini_store.h"
+#include "settings/overlay_store.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
+
+namespace {
+
+constexpr const char* kWindowedCommandLine = "/s";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quorvel;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const RunOptions run = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+  switch (run.action) {
+    case RunAction::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return EXIT_SUCCESS;
+    case RunAction::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return EXIT_SUCCESS;
+    case RunAction::Error:
+      std::fprintf(stderr, "quorvel: %s\n", run.error.c_str());
+      return kUsageErrorStatus;
+    case RunAction::Run:
+      break;
+  }
   const char* xscreensaver_window = std::getenv("XSCREENSAVER_WINDOW");
-  const LaunchArgs launch = ParseLaunchArgs(
-      args, xscreensaver_window != nullptr ? std::optional<std::string>(xscreensaver_window)
-                                           : std::nullopt);
+  LaunchArgs launch = ParseLaunchArgs(
+      run.rest, xscreensaver_window != nullptr ? std::optional<std::string>(xscreensaver_window)
+                                               : std::nullopt);
+  if (run.window) {
+    // The windowed mode runs the saver's cycle in a window of its own, whatever else was given.
+    launch.command_line = kWindowedCommandLine;
+    launch.foreign_window.reset();
+    launch.windowed = true;
+    launch.geometry = run.geometry;
+  }
 
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -31,8 +61,13 @@ int main(int argc, char** argv) {
   SaverSettings settings;
   // With neither XDG_CONFIG_HOME nor HOME there is no place for settings: the store then reads
   // every key as missing (the defaults) and refuses writes.
-  IniFileStore store(DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
-                         .value_or(std::filesystem::path()));
+  IniFileStore file(DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
+                        .value_or(std::filesystem::path()));
+  // The run's options are laid over the file for the saver to read. The options dialog edits the
+  // file itself: what it shows and stores must be what is stored, not this run's options.
+  OverlayStore overlay(file, run.overrides);
+  const bool configure = SelectRunMode(TrimSpaces(launch.command_line)) == ModeConfigure;
+  SettingsStore& store = configure ? static_cast<SettingsStore&>(file) : overlay;
   GtkDialogs dialogs;
   X11Host host(display, launch, dialogs);
   Program program(host, store, settings);

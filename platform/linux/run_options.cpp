@@ -1,0 +1,266 @@
+#include "platform/linux/run_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "quorvel_version.h"
+#include "settings/conversions.h"
+#include "settings/keys.h"
+#include "settings/ranges.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kLargestWindowSide = 32767;  // an X window's width and height are 16-bit
+constexpr const char* kShowTrue = "True";
+constexpr const char* kShowFalse = "False";
+
+// A number option: the key it sets and the range the saver keeps it in.
+struct NumberOption {
+  std::string_view name;
+  std::string_view key;
+  double lowest;
+  double highest;
+  const char* meaning;  // for the error line
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"gen-speed", kKeyGenSpeed, kSaverLowestSpeed, kSaverHighestSpeed,
+     "a number from 1 (shortest delay per step) to 10 (longest)"},
+    {"solve-speed", kKeySolveSpeed, kSaverLowestSpeed, kSaverHighestSpeed,
+     "a number from 1 (shortest delay per step) to 10 (longest)"},
+    {"min-cell-size", kKeyMinCellSize, kSaverSmallestCell, kSaverLargestCell,
+     "a number of pixels from 2 to 50"},
+    {"max-cell-size", kKeyMaxCellSize, kSaverSmallestCell, kSaverLargestCell,
+     "a number of pixels from 2 to 50"},
+};
+
+// A switch option: the key it sets and the text it stores.
+struct SwitchOption {
+  std::string_view name;
+  std::string_view key;
+  const char* text;
+};
+
+constexpr SwitchOption kSwitchOptions[] = {
+    {"show-solve", kKeyShowSolve, kShowTrue},
+    {"no-show-solve", kKeyShowSolve, kShowFalse},
+    {"show-backtracks", kKeyShowBackTracks, kShowTrue},
+    {"no-show-backtracks", kKeyShowBackTracks, kShowFalse},
+};
+
+// The algorithms by name, in the order of their stored numbers.
+constexpr std::string_view kAlgorithmNames[] = {"random", "depth-first", "prim", "kruskal"};
+constexpr const char* kAlgorithmChoice = "random, depth-first, prim or kruskal";
+
+constexpr const char* kUsage =
+    R"(Usage: quorvel [OPTION]... [SWITCH]
+Builds a maze on screen, marks a start and an end corner, solves it, and starts over.
+
+Modes:
+  /s, or nothing         run the full-screen saver (so does anything not listed here)
+  /c                     open the options dialog, which stores the settings
+  /p ID                  run as a small preview inside the X window ID
+  -root, -window-id ID   run as an xscreensaver hack, in the window xscreensaver gives
+  --window [--geometry WxH+X+Y]
+                         run in an ordinary window, to try it out; Escape, q or the
+                         window's close box end it, other keys and the mouse do not
+  -h, --help             print this text and exit
+  --version              print the version and exit
+
+Settings for this run only (never stored; what is not given comes from the settings file):
+  -gen-speed N           delay of each generation step, 1 to 10: a higher value is a
+                         longer delay, so 10 is the slowest
+  -solve-speed N         delay of each solve step, 1 to 10, 10 the slowest
+  -algorithm NAME        random, depth-first, prim or kruskal
+  -show-solve, -no-show-solve
+                         solve each maze after building it, or not
+  -show-backtracks, -no-show-backtracks
+                         draw the dead ends the solve backs out of, or not
+  -min-cell-size N       smallest cell side in pixels, 2 to 50
+  -max-cell-size N       largest cell side in pixels, 2 to 50
+Options take one dash or two (-gen-speed 3, --gen-speed 3, --gen-speed=3). A number outside
+its range is taken as the nearest end of the range, as a stored one is.
+
+Settings file: $XDG_CONFIG_HOME/Quorvel/Quorvel.ini (~/.config/Quorvel/Quorvel.ini when
+XDG_CONFIG_HOME is not set), section [Settings]; "quorvel /c" edits it.
+
+Exit status: 0 when the saver or the dialog ends normally, 1 without an X display, 2 for a
+bad option value.
+)";
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The name of an option written with one or two dashes, and the value after '=' in the two-dash
+// form. Nothing for an argument that is no option (a host switch, a window id).
+struct Spelled {
+  std::string name;
+  std::optional<std::string> inline_value;
+};
+
+std::optional<Spelled> SpelledOption(const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-') return std::nullopt;
+  const std::size_t dashes = arg[1] == '-' ? 2 : 1;
+  Spelled s;
+  s.name = arg.substr(dashes);
+  if (dashes == 2) {
+    const std::size_t equals = s.name.find('=');
+    if (equals != std::string::npos) {
+      s.inline_value = s.name.substr(equals + 1);
+      s.name.resize(equals);
+    }
+  }
+  if (s.name.empty()) return std::nullopt;
+  return s;
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// One side of a geometry's offsets: '+' or '-' and a whole number.
+std::optional<int> Offset(std::string_view text) {
+  if (text.size() < 2 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  const auto value = WholeNumber(text.substr(1));
+  if (!value) return std::nullopt;
+  return text[0] == '-' ? -*value : *value;
+}
+
+}  // namespace
+
+std::optional<WindowGeometry> ParseGeometry(const std::string& text) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  const std::size_t offsets = text.find_first_of("+-", x);
+  const auto width = WholeNumber(std::string_view(text).substr(0, x));
+  const auto height = WholeNumber(std::string_view(text).substr(
+      x + 1, offsets == std::string::npos ? std::string::npos : offsets - x - 1));
+  if (!width || !height || *width < 1 || *height < 1 || *width > kLargestWindowSide ||
+      *height > kLargestWindowSide) {
+    return std::nullopt;
+  }
+  WindowGeometry g{*width, *height, std::nullopt, std::nullopt};
+  if (offsets == std::string::npos) return g;
+  const std::size_t second = text.find_first_of("+-", offsets + 1);
+  if (second == std::string::npos) return std::nullopt;
+  g.x = Offset(std::string_view(text).substr(offsets, second - offsets));
+  g.y = Offset(std::string_view(text).substr(second));
+  if (!g.x || !g.y) return std::nullopt;
+  return g;
+}
+
+RunOptions ParseRunOptions(const std::vector<std::string>& args) {
+  RunOptions run;
+  std::optional<std::string> geometry_text;
+  std::string geometry_spelling;
+  const auto fail = [&run](const std::string& message) {
+    run.action = RunAction::Error;
+    run.error = message;
+    return run;
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::optional<Spelled> option = SpelledOption(arg);
+    if (!option) {
+      run.rest.push_back(arg);
+      continue;
+    }
+    const std::string& name = option->name;
+    const std::string spelling = arg.substr(0, arg.find('='));
+    // The value of an option that takes one: after '=', or the next argument.
+    const auto value = [&]() -> std::optional<std::string> {
+      if (option->inline_value) return option->inline_value;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+
+    if (name == "help" || arg == "-h") {
+      run.action = RunAction::Help;
+      return run;
+    }
+    if (name == "version") {
+      run.action = RunAction::Version;
+      return run;
+    }
+    if (name == "window") {
+      run.window = true;
+      continue;
+    }
+    if (name == "geometry") {
+      geometry_text = value();
+      geometry_spelling = spelling;
+      if (!geometry_text) return fail(spelling + " needs a value: WxH or WxH+X+Y");
+      continue;
+    }
+    const auto number = std::find_if(std::begin(kNumberOptions), std::end(kNumberOptions),
+                                     [&](const NumberOption& o) { return o.name == name; });
+    if (number != std::end(kNumberOptions)) {
+      const std::optional<std::string> text = value();
+      const std::optional<double> parsed = text ? TextToNumber(*text) : std::optional<double>();
+      if (!parsed || !std::isfinite(*parsed)) {
+        return fail(spelling + " takes " + number->meaning +
+                    (text ? ", not \"" + *text + "\"" : std::string()));
+      }
+      const double clamped = std::clamp(*parsed, number->lowest, number->highest);
+      run.overrides[std::string(number->key)] = SingleToText(static_cast<float>(clamped));
+      continue;
+    }
+    const auto toggle = std::find_if(std::begin(kSwitchOptions), std::end(kSwitchOptions),
+                                     [&](const SwitchOption& o) { return o.name == name; });
+    if (toggle != std::end(kSwitchOptions)) {
+      run.overrides[std::string(toggle->key)] = toggle->text;
+      continue;
+    }
+    if (name == "algorithm") {
+      const std::optional<std::string> text = value();
+      const std::string chosen = text ? Lower(*text) : std::string();
+      const auto it = std::find(std::begin(kAlgorithmNames), std::end(kAlgorithmNames), chosen);
+      if (it == std::end(kAlgorithmNames)) {
+        return fail(spelling + " takes " + kAlgorithmChoice +
+                    (text ? ", not \"" + *text + "\"" : std::string()));
+      }
+      run.overrides[std::string(kKeyAlgorithm)] =
+          Int16ToText(static_cast<int16_t>(it - std::begin(kAlgorithmNames)));
+      continue;
+    }
+    run.rest.push_back(arg);
+  }
+
+  if (geometry_text) {
+    if (run.window) {
+      run.geometry = ParseGeometry(*geometry_text);
+      if (!run.geometry) {
+        return fail(geometry_spelling + " takes WxH or WxH+X+Y, each side from 1 to 32767, not \"" +
+                    *geometry_text + "\"");
+      }
+    } else {
+      // Without --window it is xscreensaver's -geometry, passed on with its value.
+      run.rest.push_back(geometry_spelling);
+      run.rest.push_back(*geometry_text);
+    }
+  }
+  return run;
+}
+
+std::string UsageText() {
+  return kUsage;
+}
+
+std::string VersionText() {
+  return std::string("quorvel ") + QUORVEL_VERSION_TEXT + "\n";
+}
+
+}  // namespace quorvel

@@ -1,0 +1,57 @@
+// The Linux command line on top of the screen-saver host's switches: --help, --version, the
+// windowed mode and the options that set a stored setting for one run. Everything this does not
+// know (the host's /s, /p ID, /c, xscreensaver's -root or -window-id ID, anything else) is passed
+// on untouched, so an unrecognised command line still runs the full-screen saver. Free of any
+// window toolkit: every Linux program's main uses it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/overlay_store.h"
+
+namespace quorvel {
+
+// --geometry WxH+X+Y: a size, and a position when the offsets are given.
+struct WindowGeometry {
+  int width = 0;
+  int height = 0;
+  std::optional<int> x;
+  std::optional<int> y;
+};
+
+enum class RunAction {
+  Run,      // start as the remaining arguments say, with the overrides
+  Help,     // print UsageText and end with status 0
+  Version,  // print VersionText and end with status 0
+  Error,    // print the one-line error and end with kUsageErrorStatus
+};
+
+constexpr int kUsageErrorStatus = 2;
+
+struct RunOptions {
+  RunAction action = RunAction::Run;
+  std::string error;  // for RunAction::Error: one line, without the program's name
+  // --window: an ordinary window instead of a screen saver; its size and place if given.
+  bool window = false;
+  std::optional<WindowGeometry> geometry;
+  // Settings for this run only, by key of the Settings section, as text the readers convert.
+  SettingOverrides overrides;
+  // The arguments this parser does not own, in their order.
+  std::vector<std::string> rest;
+};
+
+// Options take one or two dashes (-gen-speed 3, --gen-speed 3, --gen-speed=3). A known option
+// with a missing or unreadable value is an error; a number outside the saver's range is clamped
+// into it, as a stored one is.
+RunOptions ParseRunOptions(const std::vector<std::string>& args);
+
+// WxH, optionally followed by +X+Y (either offset may be negative); nothing for any other text.
+std::optional<WindowGeometry> ParseGeometry(const std::string& text);
+
+// What quorvel --help and quorvel --version print.
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace quorvel

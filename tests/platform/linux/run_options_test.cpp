@@ -1,0 +1,176 @@
+#include "platform/linux/run_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(RunOptions, OptionsSetTheirKeyForTheRunInEitherSpellingAndLeaveTheRestUntouched) {
+  struct Case {
+    Args args;
+    SettingOverrides overrides;
+    Args rest;
+  };
+  const Case cases[] = {
+      {{}, {}, {}},
+      {{"/s"}, {}, {"/s"}},
+      {{"-gen-speed", "3"}, {{"GenSpeed", "3"}}, {}},
+      {{"--solve-speed", "7"}, {{"SolveSpeed", "7"}}, {}},
+      {{"--gen-speed=4.5"}, {{"GenSpeed", "4.5"}}, {}},
+      {{"-algorithm", "Kruskal"}, {{"Algorithm", "3"}}, {}},
+      {{"--algorithm=depth-first"}, {{"Algorithm", "1"}}, {}},
+      {{"-algorithm", "random"}, {{"Algorithm", "0"}}, {}},
+      {{"-algorithm", "prim"}, {{"Algorithm", "2"}}, {}},
+      {{"-no-show-solve", "--show-backtracks"},
+       {{"ShowSolve", "False"}, {"ShowBackTracks", "True"}},
+       {}},
+      {{"-show-solve", "-no-show-backtracks"},
+       {{"ShowSolve", "True"}, {"ShowBackTracks", "False"}},
+       {}},
+      // The last one given wins, as a hack's options do.
+      {{"-show-solve", "-no-show-solve"}, {{"ShowSolve", "False"}}, {}},
+      {{"-min-cell-size", "10", "-max-cell-size", "10"},
+       {{"MinCellSize", "10"}, {"MaxCellSize", "10"}},
+       {}},
+      // xscreensaver's and the host's arguments pass through in their order.
+      {{"-root", "-gen-speed", "5", "-window-id", "0x2a", "-fps"},
+       {{"GenSpeed", "5"}},
+       {"-root", "-window-id", "0x2a", "-fps"}},
+      {{"/p", "1234", "-solve-speed", "9"}, {{"SolveSpeed", "9"}}, {"/p", "1234"}},
+      // Without --window a -geometry is xscreensaver's.
+      {{"-root", "-geometry", "640x480+0+0"}, {}, {"-root", "-geometry", "640x480+0+0"}},
+  };
+  for (const Case& c : cases) {
+    const RunOptions run = ParseRunOptions(c.args);
+    const std::string name = ::testing::PrintToString(c.args);
+    EXPECT_EQ(run.action, RunAction::Run) << name << " " << run.error;
+    EXPECT_EQ(run.overrides, c.overrides) << name;
+    EXPECT_EQ(run.rest, c.rest) << name;
+    EXPECT_FALSE(run.window) << name;
+  }
+}
+
+TEST(RunOptions, NumbersOutsideTheSaversRangesAreClampedAsStoredOnesAre) {
+  struct Case {
+    Args args;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"-gen-speed", "0"}, "GenSpeed", "1"},
+      {{"-gen-speed", "99"}, "GenSpeed", "10"},
+      {{"-solve-speed", "-4"}, "SolveSpeed", "1"},
+      {{"-solve-speed", "1e30"}, "SolveSpeed", "10"},
+      {{"-min-cell-size", "1"}, "MinCellSize", "2"},
+      {{"-max-cell-size", "99999"}, "MaxCellSize", "50"},
+      {{"-max-cell-size", " 12 "}, "MaxCellSize", "12"},
+  };
+  for (const Case& c : cases) {
+    const RunOptions run = ParseRunOptions(c.args);
+    ASSERT_EQ(run.action, RunAction::Run) << c.args[1] << " " << run.error;
+    EXPECT_EQ(run.overrides.at(c.key), c.text) << c.args[0] << " " << c.args[1];
+  }
+}
+
+TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
+  struct Case {
+    Args args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"-gen-speed", "fast"},
+       "-gen-speed takes a number from 1 (shortest delay per step) to 10 (longest), not \"fast\""},
+      {{"--solve-speed"},
+       "--solve-speed takes a number from 1 (shortest delay per step) to 10 (longest)"},
+      {{"--gen-speed=nan"},
+       "--gen-speed takes a number from 1 (shortest delay per step) to 10 (longest), not \"nan\""},
+      {{"-min-cell-size", "ten"},
+       "-min-cell-size takes a number of pixels from 2 to 50, not \"ten\""},
+      {{"-algorithm", "bfs"}, "-algorithm takes random, depth-first, prim or kruskal, not \"bfs\""},
+      {{"-algorithm"}, "-algorithm takes random, depth-first, prim or kruskal"},
+      {{"--window", "--geometry", "big"},
+       "--geometry takes WxH or WxH+X+Y, each side from 1 to 32767, not \"big\""},
+      {{"--window", "-geometry"}, "-geometry needs a value: WxH or WxH+X+Y"},
+  };
+  for (const Case& c : cases) {
+    const RunOptions run = ParseRunOptions(c.args);
+    EXPECT_EQ(run.action, RunAction::Error) << c.error;
+    EXPECT_EQ(run.error, c.error);
+    EXPECT_EQ(run.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(RunOptions, HelpAndVersionWinOverEverythingAfterThem) {
+  EXPECT_EQ(ParseRunOptions({"--help"}).action, RunAction::Help);
+  EXPECT_EQ(ParseRunOptions({"-h"}).action, RunAction::Help);
+  EXPECT_EQ(ParseRunOptions({"-help", "-gen-speed", "x"}).action, RunAction::Help);
+  EXPECT_EQ(ParseRunOptions({"--version"}).action, RunAction::Version);
+  EXPECT_EQ(ParseRunOptions({"/s", "-version"}).action, RunAction::Version);
+  // An error before them is reported first.
+  EXPECT_EQ(ParseRunOptions({"-gen-speed", "x", "--help"}).action, RunAction::Error);
+  EXPECT_EQ(VersionText(), "quorvel 1.3.0\n");
+}
+
+TEST(RunOptions, TheHelpTextNamesEveryModeAndOption) {
+  const std::string usage = UsageText();
+  for (const char* word : {"/s",
+                           "/c",
+                           "/p ID",
+                           "-root",
+                           "-window-id",
+                           "--window",
+                           "--geometry",
+                           "--help",
+                           "--version",
+                           "-gen-speed",
+                           "-solve-speed",
+                           "-algorithm",
+                           "depth-first",
+                           "kruskal",
+                           "-show-solve",
+                           "-no-show-solve",
+                           "-show-backtracks",
+                           "-no-show-backtracks",
+                           "-min-cell-size",
+                           "-max-cell-size",
+                           "10 is the slowest",
+                           "Quorvel.ini"}) {
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(RunOptions, TheWindowedModeTakesAGeometry) {
+  struct Case {
+    Args args;
+    std::optional<WindowGeometry> geometry;
+  };
+  const Case cases[] = {
+      {{"--window"}, std::nullopt},
+      {{"-window", "-geometry", "640x480"}, WindowGeometry{640, 480, std::nullopt, std::nullopt}},
+      {{"--geometry=800x600+10+20", "--window"}, WindowGeometry{800, 600, 10, 20}},
+      {{"--window", "--geometry", "300X200-5+0"}, WindowGeometry{300, 200, -5, 0}},
+  };
+  for (const Case& c : cases) {
+    const RunOptions run = ParseRunOptions(c.args);
+    ASSERT_EQ(run.action, RunAction::Run) << run.error;
+    EXPECT_TRUE(run.window);
+    ASSERT_EQ(run.geometry.has_value(), c.geometry.has_value());
+    if (!c.geometry) continue;
+    EXPECT_EQ(run.geometry->width, c.geometry->width);
+    EXPECT_EQ(run.geometry->height, c.geometry->height);
+    EXPECT_EQ(run.geometry->x, c.geometry->x);
+    EXPECT_EQ(run.geometry->y, c.geometry->y);
+  }
+  for (const char* bad : {"", "x", "640", "0x480", "640x", "640x480+", "640x480+1", "640x480+a+b",
+                          "640x480+1+2+3", "40000x10"}) {
+    EXPECT_FALSE(ParseGeometry(bad).has_value()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
