@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/x11/window_queries.h"
+#include "platform/x11/windowed_window.h"
 #include "shell/program_end.h"
 
 namespace quorvel {
@@ -27,6 +29,8 @@ constexpr long kOwnWindowEvents =
 // xscreensaver keeps the input and the cursor: only repaints and the window's end concern us.
 constexpr long kForeignWindowEvents = ExposureMask | StructureNotifyMask;
 constexpr long kParentEvents = StructureNotifyMask;
+// The windowed mode's title, whatever the core names the saver window.
+constexpr const char* kWindowedTitle = "Quorvel";
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr double kNanosecondsPerSecond = 1e9;
@@ -68,6 +72,8 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
       root_(RootWindow(display, DefaultScreen(display))),
       command_line_(launch.command_line),
       foreign_window_(launch.foreign_window),
+      windowed_(launch.windowed),
+      geometry_(launch.geometry),
       dialogs_(dialogs),
       random_(static_cast<uint32_t>(getpid())),
       style_(kInitialStyle),
@@ -75,8 +81,8 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
       wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)) {
   XSetErrorHandler(IgnoreXError);
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
-  // be stopped by, a running full-screen saver.
-  if (!foreign_window_.has_value()) lock_.emplace();
+  // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
+  if (!foreign_window_.has_value() && !windowed_) lock_.emplace();
   // SIGTERM and SIGINT become a host-side close, read from a descriptor in the event pump, so the
   // saver ends through QueryUnload like any other close. Blocked before any toolkit thread starts.
   sigset_t signals;
@@ -117,7 +123,8 @@ int32_t X11Host::ShowCursor(bool show) {
 
 void X11Host::ApplyCursor() {
   if (!OwnWindow() || destroyed_) return;
-  if (cursor_counter_ < 0) {
+  // A window among others keeps the pointer visible.
+  if (cursor_counter_ < 0 && !windowed_) {
     XDefineCursor(display_, window_, blank_cursor_);
   } else {
     XUndefineCursor(display_, window_);
@@ -160,21 +167,29 @@ void X11Host::CreateOwnWindow() {
   depth_ = DefaultDepth(display_, screen_);
   // The root window spans every monitor of the screen, so a window of its size leaves none of
   // them showing the desktop.
-  size_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  size_ = windowed_ ? WindowedSize(display_, screen_, geometry_)
+                    : ClientSize{DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  const std::optional<XPoint> place =
+      windowed_ ? WindowedPosition(display_, screen_, geometry_) : std::nullopt;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(display_, screen_);
   attributes.event_mask = kOwnWindowEvents;
-  window_ = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size_.width),
-                          static_cast<unsigned>(size_.height), 0, depth_, InputOutput, visual_,
-                          CWBackPixel | CWEventMask, &attributes);
+  window_ = XCreateWindow(display_, root_, place ? place->x : 0, place ? place->y : 0,
+                          static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height),
+                          0, depth_, InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
   Atom protocols[] = {wm_delete_window_};
   XSetWMProtocols(display_, window_, protocols, 1);
   XClassHint class_hint{const_cast<char*>("quorvel"), const_cast<char*>("Quorvel")};
   XSetClassHint(display_, window_, &class_hint);
-  const long motif[kMotifHintsLongs] = {kMotifHintsDecorations, 0, 0, 0, 0};
-  const Atom motif_atom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(display_, window_, motif_atom, motif_atom, kFormat32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(motif), kMotifHintsLongs);
+  if (windowed_) {
+    SetWindowedHints(display_, window_, size_, place);
+  } else {
+    const long motif[kMotifHintsLongs] = {kMotifHintsDecorations, 0, 0, 0, 0};
+    const Atom motif_atom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display_, window_, motif_atom, motif_atom, kFormat32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), kMotifHintsLongs);
+    WatchScreenChanges();
+  }
 
   char no_bits[1] = {0};
   const Pixmap empty = XCreateBitmapFromData(display_, window_, no_bits, 1, 1);
@@ -194,16 +209,17 @@ void X11Host::ShowSaverWindow() {
 void X11Host::SetSaverTitle(const std::string& title) {
   // xscreensaver's window keeps its own name.
   if (!OwnWindow()) return;
-  XStoreName(display_, window_, title.c_str());
+  const std::string shown = windowed_ ? kWindowedTitle : title;
+  XStoreName(display_, window_, shown.c_str());
   XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
                   XInternAtom(display_, "UTF8_STRING", False), kFormat8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(title.data()),
-                  static_cast<int>(title.size()));
+                  reinterpret_cast<const unsigned char*>(shown.data()),
+                  static_cast<int>(shown.size()));
   XFlush(display_);
 }
 
 void X11Host::SetSaverMaximized() {
-  if (!OwnWindow() || embedded_) return;
+  if (!OwnWindow() || embedded_ || windowed_) return;
   size_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
   XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(size_.width),
                     static_cast<unsigned>(size_.height));
@@ -215,6 +231,11 @@ void X11Host::MapIfPending() {
   // An X window cannot be 0 x 0: a preview sized from a parent that does not exist stays unmapped,
   // which shows exactly what such a window would.
   if (destroyed_ || size_.width <= 0 || size_.height <= 0 || embedded_) return;
+  if (windowed_) {
+    XMapRaised(display_, window_);
+    XFlush(display_);
+    return;
+  }
   const bool managed = WindowManagerRunning(display_, root_);
   if (managed) {
     SetAtomProperty(display_, window_, "_NET_WM_STATE",
@@ -395,8 +416,9 @@ void X11Host::ReadSignals() {
   }
 }
 
-void X11Host::Record(const XEvent& event) {
+void X11Host::Record(XEvent& event) {
   const bool own = OwnWindow();
+  if (windowed_ && RecordWindowedInput(event)) return;
   switch (event.type) {
     case KeyPress:
       if (own && event.xkey.window == window_) inputs_.push_back(Input::KeyDown);
@@ -435,7 +457,13 @@ void X11Host::Record(const XEvent& event) {
         if (!closed_) inputs_.push_back(Input::Close);
       }
       break;
+    case ConfigureNotify:
+      FollowConfigure(event.xconfigure);
+      break;
     default:
+      if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {
+        FollowScreenChange(event);
+      }
       break;
   }
 }
@@ -453,6 +481,68 @@ void X11Host::DeliverInputs() {
     }
     if (events_ == nullptr || closed_) continue;
     quorvel::Deliver(*events_, input);
+  }
+}
+
+void X11Host::WatchScreenChanges() {
+  int error_base = 0;
+  if (XRRQueryExtension(display_, &randr_event_base_, &error_base) == 0) {
+    randr_event_base_ = -1;
+    return;
+  }
+  XRRSelectInput(display_, root_, RRScreenChangeNotifyMask);
+}
+
+void X11Host::FollowScreenChange(XEvent& event) {
+  // Monitors came or went: the full-screen window covers the screen's new extent, and the
+  // ConfigureNotify that follows starts the new maze.
+  XRRUpdateConfiguration(&event);
+  if (!OwnWindow() || destroyed_ || embedded_ || windowed_) return;
+  XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(DisplayWidth(display_, screen_)),
+                    static_cast<unsigned>(DisplayHeight(display_, screen_)));
+  XFlush(display_);
+}
+
+void X11Host::FollowConfigure(const XConfigureEvent& event) {
+  if (destroyed_ || closed_) return;
+  if (preview_parent_ != 0 && event.window == preview_parent_) {
+    // The preview fills its parent whatever size that takes.
+    if (event.width > 0 && event.height > 0 &&
+        (event.width != size_.width || event.height != size_.height)) {
+      XResizeWindow(display_, window_, static_cast<unsigned>(event.width),
+                    static_cast<unsigned>(event.height));
+      XFlush(display_);
+    }
+    return;
+  }
+  if (event.window != window_) return;
+  const ClientSize now{event.width, event.height};
+  if (now == size_) return;
+  size_ = now;
+  RecordResize();
+}
+
+void X11Host::RecordResize() {
+  // A burst of configure events (a window being dragged larger) needs one new maze, of the last
+  // size: SaverClientSize reports it when the core asks.
+  if (std::find(inputs_.begin(), inputs_.end(), Input::Resize) != inputs_.end()) return;
+  inputs_.push_back(Input::Resize);
+}
+
+bool X11Host::RecordWindowedInput(const XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+      if (event.xkey.window == window_ && IsWindowedCloseKey(event.xkey)) {
+        inputs_.push_back(Input::Close);
+      }
+      return true;
+    case ButtonPress:
+    case MotionNotify:
+    case MapNotify:
+      // Neither the mouse nor other keys end a window among others, nor does it take the focus.
+      return true;
+    default:
+      return false;
   }
 }
 

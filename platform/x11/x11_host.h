@@ -74,19 +74,29 @@ class X11Host final : public Host, public Presenter {
   void MapIfPending();
   void ReadXEvents();
   void ReadSignals();
-  void Record(const XEvent& event);
+  void Record(XEvent& event);
   void Repaint(const PixelRect& rect);
   void DeliverInputs();
   // Nothing is recorded or queued: a wait may block.
   bool NothingPending();
   // Blocks in poll on the display's connection and the signal descriptor.
   void PollFor(int timeout_ms);
+  // Size changes: of the window drawn into, of a preview's parent, of the screen (RandR).
+  void WatchScreenChanges();
+  void FollowConfigure(const XConfigureEvent& event);
+  void FollowScreenChange(XEvent& event);
+  void RecordResize();
+  // The windowed mode's input: only its close keys count. True when the event was taken.
+  bool RecordWindowedInput(const XEvent& event);
 
   Display* display_;
   int screen_;
   Window root_;
   std::string command_line_;
   std::optional<unsigned long> foreign_window_;
+  bool windowed_;
+  std::optional<WindowGeometry> geometry_;
+  int randr_event_base_ = -1;  // -1: no RandR, the screen's size is not followed
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
   DefaultRandom random_;
