@@ -68,6 +68,8 @@ Modes:
   --window [--geometry WxH+X+Y]
                          run in an ordinary window, to try it out; Escape, q or the
                          window's close box end it, other keys and the mouse do not
+  --print-settings       print the settings the saver would run with (the settings
+                         file with this run's options laid over it) and exit
   -h, --help             print this text and exit
   --version              print the version and exit
 
@@ -165,6 +167,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   RunOptions run;
   std::optional<std::string> geometry_text;
   std::string geometry_spelling;
+  bool print_settings = false;
   const auto fail = [&run](const std::string& message) {
     run.action = RunAction::Error;
     run.error = message;
@@ -194,6 +197,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     if (name == "version") {
       run.action = RunAction::Version;
       return run;
+    }
+    if (name == "print-settings") {
+      print_settings = true;
+      continue;
     }
     if (name == "window") {
       run.window = true;
@@ -252,7 +259,24 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       run.rest.push_back(*geometry_text);
     }
   }
+  if (print_settings) run.action = RunAction::PrintSettings;
   return run;
+}
+
+std::string SettingsText(const SaverSettings& settings) {
+  std::string text;
+  const auto line = [&text](std::string_view key, const std::string& value) {
+    text.append(key).append("=").append(value).append("\n");
+  };
+  line(kKeyGenSpeed, SingleToText(settings.GenSpeed));
+  line(kKeySolveSpeed, SingleToText(settings.SolveSpeed));
+  line(kKeyAlgorithm, Int16ToText(settings.Algorithm));
+  line(kKeyShowSolve, BooleanToText(settings.ShowSolve));
+  line(kKeyShowBackTracks, BooleanToText(settings.ShowBackTracks));
+  line(kKeyIgnoreMouse, BooleanToText(settings.IgnoreMouse));
+  line(kKeyMaxCellSize, Int16ToText(settings.MaxCellSize));
+  line(kKeyMinCellSize, Int16ToText(settings.MinCellSize));
+  return text;
 }
 
 std::string UsageText() {

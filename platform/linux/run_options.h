@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/overlay_store.h"
+#include "settings/saver_settings.h"
 
 namespace quorvel {
 
@@ -22,10 +23,11 @@ struct WindowGeometry {
 };
 
 enum class RunAction {
-  Run,      // start as the remaining arguments say, with the overrides
-  Help,     // print UsageText and end with status 0
-  Version,  // print VersionText and end with status 0
-  Error,    // print the one-line error and end with kUsageErrorStatus
+  Run,            // start as the remaining arguments say, with the overrides
+  Help,           // print UsageText and end with status 0
+  Version,        // print VersionText and end with status 0
+  PrintSettings,  // print the settings the saver would run with and end with status 0
+  Error,          // print the one-line error and end with kUsageErrorStatus
 };
 
 constexpr int kUsageErrorStatus = 2;
@@ -49,6 +51,9 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args);
 
 // WxH, optionally followed by +X+Y (either offset may be negative); nothing for any other text.
 std::optional<WindowGeometry> ParseGeometry(const std::string& text);
+
+// The settings the saver reads, one "Key=value" line each, as --print-settings shows them.
+std::string SettingsText(const SaverSettings& settings);
 
 // What quorvel --help and quorvel --version print.
 std::string UsageText();

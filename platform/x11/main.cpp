@@ -15,6 +15,7 @@
 #include "platform/x11/x11_host.h"
 #include "settings/ini_store.h"
 #include "settings/overlay_store.h"
+#include "settings/readers.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     case RunAction::Error:
       std::fprintf(stderr, "quorvel: %s\n", run.error.c_str());
       return kUsageErrorStatus;
+    case RunAction::PrintSettings:
     case RunAction::Run:
       break;
   }
@@ -52,13 +54,6 @@ int main(int argc, char** argv) {
     launch.geometry = run.geometry;
   }
 
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    // Started outside a graphical session: one line that says why, and a failing status.
-    std::fprintf(stderr, "quorvel: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
-    return EXIT_FAILURE;
-  }
-  SaverSettings settings;
   // With neither XDG_CONFIG_HOME nor HOME there is no place for settings: the store then reads
   // every key as missing (the defaults) and refuses writes.
   IniFileStore file(DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
@@ -68,6 +63,21 @@ int main(int argc, char** argv) {
   OverlayStore overlay(file, run.overrides);
   const bool configure = SelectRunMode(TrimSpaces(launch.command_line)) == ModeConfigure;
   SettingsStore& store = configure ? static_cast<SettingsStore&>(file) : overlay;
+  if (run.action == RunAction::PrintSettings) {
+    SaverSettings shown;
+    shown.RunMode = ModeSaver;
+    ReadSaverSettings(store, shown);
+    std::fputs(SettingsText(shown).c_str(), stdout);
+    return EXIT_SUCCESS;
+  }
+
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    // Started outside a graphical session: one line that says why, and a failing status.
+    std::fprintf(stderr, "quorvel: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
+    return EXIT_FAILURE;
+  }
+  SaverSettings settings;
   GtkDialogs dialogs;
   X11Host host(display, launch, dialogs);
   Program program(host, store, settings);

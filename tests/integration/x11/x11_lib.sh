@@ -85,3 +85,53 @@ q_wait_cell_size() {
   done
   q_fail "no maze of ${want}-pixel cells on screen within ${limit}s"
 }
+
+# q_maze_extent FILE: the bounding box of the maze's frame colour in the image as "W H" (the
+# scheme recognised as q_shows_maze does); "0 0" when the image shows no maze.
+q_maze_extent() {
+  local colors pair frame box
+  colors=$(q_colors "$1")
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors" || continue
+    frame=${pair% *}
+    box=$(convert "$1" -fill black +opaque "rgb($frame)" -fill white -opaque "rgb($frame)" \
+      -format %@ info:)
+    box=${box%%+*}
+    echo "${box%x*} ${box#*x}"
+    return 0
+  done
+  echo "0 0"
+}
+
+# q_wait_maze_fills WINDOW W H [CELL] [SECONDS]: takes screenshots of WINDOW until one shows a
+# maze spanning at least three quarters of W x H (the margins take at most a quarter), of
+# CELL-pixel cells when CELL is given; leaves it in $Q_TMP/filled.png.
+q_wait_maze_fills() {
+  local window=$1 w=$2 h=$3 cell=${4:-} limit=${5:-20} end extent
+  end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    import -window "$window" "$Q_TMP/filled.png" 2>/dev/null
+    extent=($(q_maze_extent "$Q_TMP/filled.png"))
+    if ((extent[0] * 4 >= w * 3 && extent[1] * 4 >= h * 3)) &&
+      [[ -z $cell || $(q_maze_cell_size "$Q_TMP/filled.png") == "$cell" ]]; then
+      return 0
+    fi
+    sleep 0.2
+  done
+  q_fail "no maze filling ${w}x${h} in window $window within ${limit}s (last: ${extent[*]})"
+}
+
+# q_test_window W H NAME: a plain window of the test program's own; leaves its id in Q_WINDOW
+# and its process in Q_WINDOW_PID.
+q_test_window() {
+  "$QUORVEL_TEST_WINDOW" "$1" "$2" "$3" >"$Q_TMP/test-window" &
+  Q_WINDOW_PID=$!
+  q_track "$Q_WINDOW_PID"
+  q_wait_window "$3" >/dev/null || exit 1
+  Q_WINDOW=$(head -n 1 "$Q_TMP/test-window")
+}
+
+# q_client_size WINDOW: the window's size as "WxH".
+q_client_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}

@@ -116,6 +116,23 @@ TEST(RunOptions, HelpAndVersionWinOverEverythingAfterThem) {
   EXPECT_EQ(VersionText(), "quorvel 1.3.0\n");
 }
 
+TEST(RunOptions, PrintSettingsTakesEveryOptionGivenAroundIt) {
+  const RunOptions run = ParseRunOptions({"-gen-speed", "3", "--print-settings", "-no-show-solve"});
+  EXPECT_EQ(run.action, RunAction::PrintSettings);
+  EXPECT_EQ(run.overrides, (SettingOverrides{{"GenSpeed", "3"}, {"ShowSolve", "False"}}));
+  EXPECT_EQ(ParseRunOptions({"--print-settings", "-algorithm", "bfs"}).action, RunAction::Error);
+  SaverSettings s;
+  s.GenSpeed = 3.5F;
+  s.SolveSpeed = 10.0F;
+  s.Algorithm = 3;
+  s.ShowSolve = true;
+  s.MaxCellSize = 40;
+  s.MinCellSize = 2;
+  EXPECT_EQ(SettingsText(s),
+            "GenSpeed=3.5\nSolveSpeed=10\nAlgorithm=3\nShowSolve=True\nShowBackTracks=False\n"
+            "IgnoreMouse=False\nMaxCellSize=40\nMinCellSize=2\n");
+}
+
 TEST(RunOptions, TheHelpTextNamesEveryModeAndOption) {
   const std::string usage = UsageText();
   for (const char* word : {"/s",
