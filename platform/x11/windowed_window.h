@@ -23,7 +23,7 @@ std::optional<XPoint> WindowedPosition(Display* display, int screen,
 void SetWindowedHints(Display* display, Window window, ClientSize size,
                       const std::optional<XPoint>& position);
 
-// True for the keys that end the windowed mode: Escape and q.
+// True for the keys that end the windowed mode: Escape and the q key, shifted or not.
 bool IsWindowedCloseKey(XKeyEvent key);
 
 }  // namespace quorvel

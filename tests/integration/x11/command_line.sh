@@ -1,0 +1,53 @@
+# The Linux command line: --help, -h and --version without a display; a bad option value is one
+# line on standard error and status 2; a run's options reach the saver (cells of exactly 10
+# pixels) and leave the settings file as it was.
+source "$QUORVEL_LIB"
+source "$QUORVEL_X11_LIB"
+
+q_settings_home
+printf '[Settings]\nGenSpeed=4\nAlgorithm=2\nMinCellSize=30\nMaxCellSize=40\n; kept\n' >"$Q_INI"
+touch -d '2020-01-01 00:00:00' "$Q_INI"
+before=$(stat -c '%Y %s' "$Q_INI")$(md5sum <"$Q_INI")
+
+for help in --help -h -help; do
+  env -u DISPLAY "$QUORVEL" "$help" >"$Q_TMP/help" 2>"$Q_TMP/err" || q_fail "$help: status $?"
+  [[ ! -s $Q_TMP/err ]] || q_fail "$help wrote to standard error"
+  for word in /c "/p ID" -root --window --geometry -gen-speed -solve-speed -algorithm \
+    -no-show-solve -no-show-backtracks -min-cell-size -max-cell-size --version; do
+    grep -qF -- "$word" "$Q_TMP/help" || q_fail "$help does not mention $word"
+  done
+done
+version=$(env -u DISPLAY "$QUORVEL" --version) || q_fail "--version: status $?"
+[[ $version == "quorvel 1.3.0" ]] || q_fail "--version printed '$version'"
+"$QUORVEL_RENDER" --help >"$Q_TMP/render-help" || q_fail "quorvel-render --help: status $?"
+grep -q -- --seed "$Q_TMP/render-help" || q_fail "quorvel-render --help shows no usage"
+
+bad=(
+  "-gen-speed fast|-gen-speed takes a number from 1"
+  "--solve-speed|--solve-speed takes a number from 1"
+  "-algorithm bogus|-algorithm takes random, depth-first, prim or kruskal"
+  "--min-cell-size=big|--min-cell-size takes a number of pixels from 2 to 50"
+  "--window --geometry 12|--geometry takes WxH or WxH+X+Y"
+)
+for entry in "${bad[@]}"; do
+  status=0
+  env -u DISPLAY "$QUORVEL" ${entry%%|*} >"$Q_TMP/out" 2>"$Q_TMP/err" || status=$?
+  ((status == 2)) || q_fail "'${entry%%|*}' ended with status $status, expected 2"
+  (($(wc -l <"$Q_TMP/err") == 1)) || q_fail "'${entry%%|*}' wrote $(wc -l <"$Q_TMP/err") lines"
+  grep -qF -- "quorvel: ${entry#*|}" "$Q_TMP/err" || q_fail "'${entry%%|*}' said: $(cat "$Q_TMP/err")"
+done
+
+# Clamped as stored values are.
+"$QUORVEL" -gen-speed 0 -solve-speed 12 -max-cell-size 99 --print-settings >"$Q_TMP/settings"
+grep -qx GenSpeed=1 "$Q_TMP/settings" && grep -qx SolveSpeed=10 "$Q_TMP/settings" &&
+  grep -qx MaxCellSize=50 "$Q_TMP/settings" || q_fail "not clamped: $(tr '\n' ' ' <"$Q_TMP/settings")"
+
+# A full-screen run with options: 10-pixel cells although 30 to 40 are stored, and the file stays.
+q_start_xvfb
+q_start_quorvel -min-cell-size 10 -max-cell-size 10 -gen-speed 1 -no-show-solve -algorithm kruskal
+q_wait_window QuorvelSaver >/dev/null
+q_wait_cell_size "$Q_TMP/cells.png" 10
+xdotool key space
+q_expect_exit "$Q_PID" 0
+after=$(stat -c '%Y %s' "$Q_INI")$(md5sum <"$Q_INI")
+[[ $after == "$before" ]] || q_fail "the settings file changed: $(cat "$Q_INI")"
