@@ -12,6 +12,7 @@
 
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_options.h"
+#include "platform/x11/gtk_keyboard.h"
 #include "platform/x11/gtk_widgets.h"
 #include "shell/program_end.h"
 
@@ -217,6 +218,7 @@ void GtkDialogs::State::BuildOptions() {
   Binding* default_button = nullptr;
   // In table order, which is also the tab order; a frame comes before the controls it holds, so
   // they lie above it.
+  std::vector<GtkWidget*> tab_order;
   for (const auto& c : layout) {
     const auto index = static_cast<uint8_t>(c.id);
     Binding* b = Bind(Dialog::Options, index);
@@ -225,6 +227,7 @@ void GtkDialogs::State::BuildOptions() {
     const auto [left, top] = ClientOrigin(layout, c);
     PlaceTwips(fixed, w, left, top, c.width, c.height, dots_per_inch);
     options.widgets[index] = w;
+    tab_order.push_back(w);
     switch (c.kind) {
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
@@ -235,6 +238,7 @@ void GtkDialogs::State::BuildOptions() {
             gtk_adjustment_new(state.value, state.min, state.max + kStepBeyondLast,
                                state.small_change, state.large_change, kStepBeyondLast);
         gtk_range_set_adjustment(GTK_RANGE(w), adjustment);
+        MakeKeyboardScrollBar(w);
         options.adjustments[index] = adjustment;
         options.last_value[index] = state.value;
         g_signal_connect(adjustment, "value-changed", G_CALLBACK(OnBarValue), b);
@@ -258,6 +262,7 @@ void GtkDialogs::State::BuildOptions() {
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete),
                    Bind(Dialog::Options, static_cast<uint8_t>(OptionsControl::cmdCancel)));
   ConnectKeys(window, cancel, default_button);
+  ConnectTabOrder(window, std::move(tab_order));
   SyncOptions();
 
   // The last step of Load: centred on the screen (the primary monitor, so that the dialog never

@@ -19,6 +19,12 @@ constexpr uint32_t kChannelMask = 0xFF;
 constexpr double kHalfPixel = 0.5;
 constexpr double kHalves = 2.0;
 constexpr int kTwoLinesTwips = 400;  // two lines of 8-point text and their leading
+// Sizes on an unscaled display of the check and option marks and of the scroll bars' thumb and
+// arrow buttons; they grow with the text scale as the captions beside them do.
+constexpr int kMarkPixels = 12;
+constexpr int kThumbLength = 16;
+constexpr int kButtonLength = 14;
+constexpr int kBarThickness = 10;
 
 // The design's controls are small (a text box is 25 x 19 pixels): the theme's generous padding
 // and minimum heights are trimmed so that every control fits its twip rectangle. Scroll bars get
@@ -28,13 +34,13 @@ constexpr const char* kDialogCss = R"css(
 .quorvel-dialog entry { min-height: 0; padding: 0 3px; }
 .quorvel-dialog button { min-height: 0; min-width: 0; padding: 0 4px; }
 .quorvel-dialog checkbutton, .quorvel-dialog radiobutton { min-height: 0; padding: 0; }
-.quorvel-dialog check, .quorvel-dialog radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+.quorvel-dialog check, .quorvel-dialog radio { margin: 0 4px 0 0; }
 .quorvel-dialog scrollbar {
   -GtkScrollbar-has-backward-stepper: true;
   -GtkScrollbar-has-forward-stepper: true;
 }
-.quorvel-dialog scrollbar slider { min-width: 16px; min-height: 10px; }
-.quorvel-dialog scrollbar button { min-width: 14px; min-height: 10px; padding: 0; }
+.quorvel-dialog scrollbar:focus slider { background-color: @theme_selected_bg_color; }
+.quorvel-dialog scrollbar button { padding: 0; }
 .quorvel-dialog frame > border { border-radius: 0; }
 .quorvel-black { color: black; }
 .quorvel-paragraph { font-size: 7.5pt; }
@@ -122,9 +128,21 @@ void FreeLinesData(gpointer data, GClosure*) {
   delete static_cast<LinesData*>(data);
 }
 
-void InstallCss(GtkWidget* window) {
+void InstallCss(GtkWidget* window, int dots_per_inch) {
+  const auto px = [dots_per_inch](int pixels) {
+    return std::to_string((pixels * dots_per_inch + kBaseDotsPerInch / 2) / kBaseDotsPerInch) +
+           "px";
+  };
+  const std::string text =
+      std::string(kDialogCss) +
+      ".quorvel-dialog check, .quorvel-dialog radio { min-width: " + px(kMarkPixels) +
+      "; min-height: " + px(kMarkPixels) + "; }\n" +
+      ".quorvel-dialog scrollbar slider { min-width: " + px(kThumbLength) +
+      "; min-height: " + px(kBarThickness) + "; }\n" +
+      ".quorvel-dialog scrollbar button { min-width: " + px(kButtonLength) +
+      "; min-height: " + px(kBarThickness) + "; }\n";
   GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, kDialogCss, -1, nullptr);
+  gtk_css_provider_load_from_data(css, text.c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
@@ -166,7 +184,7 @@ int DialogDotsPerInch() {
 
 GtkWidget* NewDialogWindow(const DialogFrame& frame, int dots_per_inch, GtkWidget** fixed) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  InstallCss(window);
+  InstallCss(window, dots_per_inch);
   gtk_style_context_add_class(gtk_widget_get_style_context(window), "quorvel-dialog");
   gtk_window_set_title(GTK_WINDOW(window), std::string(frame.caption).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
