@@ -72,6 +72,19 @@ void SaverWindow::FinishShow() {
   SetForegroundWindow(window_);
 }
 
+void SaverWindow::FollowParent() {
+  if (window_ == nullptr || closed_ || !attached_) return;
+  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) return;
+  // The window keeps WS_POPUP beside WS_CHILD, so GetParent would name its owner instead.
+  HWND parent = GetAncestor(window_, GA_PARENT);
+  RECT area{};
+  if (parent == nullptr || parent == GetDesktopWindow() || !::GetClientRect(parent, &area)) return;
+  const ClientSize wanted{area.right - area.left, area.bottom - area.top};
+  if (wanted == Client()) return;
+  SetWindowPos(window_, nullptr, 0, 0, wanted.width, wanted.height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
 void SaverWindow::SetTitle(const std::string& title) {
   SetWindowTextA(window_, title.c_str());
 }

@@ -29,6 +29,9 @@ class SaverWindow final : public Presenter {
   // shown by its embedding, so it never flashes over the screen or takes the activation.
   void Show();
   void FinishShow();
+  // An embedded preview fills its parent: when the parent's client area has changed size, the
+  // window takes the new size, and its WM_SIZE records the resize for the core.
+  void FollowParent();
   void SetTitle(const std::string& title);
   // The maximized state of this window: every monitor, not just the one it opened on.
   void CoverVirtualScreen();

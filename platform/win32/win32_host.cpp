@@ -200,7 +200,10 @@ float Win32Host::Timer() {
 }
 
 void Win32Host::PumpEvents() {
-  if (saver_ != nullptr) saver_->FinishShow();
+  if (saver_ != nullptr) {
+    saver_->FinishShow();
+    saver_->FollowParent();
+  }
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     // Tab, the arrow keys, Enter and Escape move and press in the dialogs as in any dialog.

@@ -140,6 +140,23 @@ q_shows_maze() {
   return 1
 }
 
+# q_maze_extent FILE: the bounding box of the maze's frame colour in the image as "W H" (the
+# scheme recognised as q_shows_maze does); "0 0" when the image shows no maze.
+q_maze_extent() {
+  local colors pair frame box
+  colors=$(q_colors "$1")
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors" || continue
+    frame=${pair% *}
+    box=$(convert "$1" -fill black +opaque "rgb($frame)" -fill white -opaque "rgb($frame)" \
+      -format %@ info:)
+    box=${box%%+*}
+    echo "${box%x*} ${box#*x}"
+    return 0
+  done
+  echo "0 0"
+}
+
 # q_wait_maze [SECONDS]: waits until a screenshot shows a maze; leaves it in $Q_TMP/maze.png.
 q_wait_maze() {
   local limit=${1:-40} i

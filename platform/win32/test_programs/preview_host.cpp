@@ -6,9 +6,12 @@
 //   parent exit <code>            the saver's exit status after the host has sent it WM_CLOSE
 // Once the file named by its second argument exists (so that the test can look at the screen
 // first) it sends the saver's window WM_CLOSE, as the system does, or with "destroy" as its third
-// argument destroys its own window instead, taking the embedded window with it.
-// Usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy]. Exit status 0 when the
-// child had the area's size and the saver ended with 0.
+// argument destroys its own window instead, taking the embedded window with it. With "resize" it
+// first makes the area 240 x 180 and reports when the saver's window has followed:
+//   resized <w>x<h>        the saver's window once it has the area's new size (or the time ran out)
+// and waits for a second go file (the first one's name with ".2" added) before it closes.
+// Usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy|resize]. Exit status 0 when
+// the child had the area's size and the saver ended with 0.
 //
 // A Windows program by nature, so it talks to the Win32 API directly.
 #include <windows.h>
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,6 +27,8 @@ namespace {
 constexpr int kAreaWidth = 152;
 constexpr int kAreaHeight = 112;
 constexpr int kAreaMargin = 16;
+constexpr int kResizedWidth = 240;
+constexpr int kResizedHeight = 180;
 constexpr int kHostLeft = 40;
 constexpr int kHostTop = 40;
 constexpr std::size_t kCommandExtra = 32;  // the quotes, " /p " and the handle's digits
@@ -73,8 +79,11 @@ void Register(HINSTANCE instance, const char* name, int brush) {
 
 int main(int argc, char** argv) {
   const bool destroy = argc == 4 && std::strcmp(argv[3], "destroy") == 0;
-  if (argc < 3 || argc > 4 || (argc == 4 && !destroy && std::strcmp(argv[3], "close") != 0)) {
-    std::fprintf(stderr, "usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy]\n");
+  const bool resize = argc == 4 && std::strcmp(argv[3], "resize") == 0;
+  if (argc < 3 || argc > 4 ||
+      (argc == 4 && !destroy && !resize && std::strcmp(argv[3], "close") != 0)) {
+    std::fprintf(stderr,
+                 "usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy|resize]\n");
     return 2;
   }
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -127,6 +136,23 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   PumpUntil(kGoWaitMs, [&] { return GetFileAttributesA(argv[2]) != INVALID_FILE_ATTRIBUTES; });
+  if (resize && child != nullptr) {
+    RECT bigger{0, 0, kResizedWidth + 2 * kAreaMargin, kResizedHeight + 2 * kAreaMargin};
+    AdjustWindowRect(&bigger, style, FALSE);
+    SetWindowPos(host, nullptr, 0, 0, bigger.right - bigger.left, bigger.bottom - bigger.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(area, nullptr, 0, 0, kResizedWidth, kResizedHeight, SWP_NOMOVE | SWP_NOZORDER);
+    RECT followed{};
+    PumpUntil(kChildWaitMs, [&] {
+      GetClientRect(child, &followed);
+      return followed.right == kResizedWidth && followed.bottom == kResizedHeight;
+    });
+    std::printf("resized %ldx%ld\n", followed.right, followed.bottom);
+    std::fflush(stdout);
+    const std::string second = std::string(argv[2]) + ".2";
+    PumpUntil(kGoWaitMs,
+              [&] { return GetFileAttributesA(second.c_str()) != INVALID_FILE_ATTRIBUTES; });
+  }
   if (destroy) {
     DestroyWindow(host);
     host = nullptr;

@@ -4,6 +4,8 @@
 #   close      the host sends the saver's window WM_CLOSE: the saver ends with status 0
 #   destroy    the host destroys its own window, the saver's with it: the saver ends with 0
 #   no_parent  /p names no window: nothing to show the preview in, the saver ends with 0
+#   resize     the host makes the area 240 x 180: the saver's window follows; then WM_CLOSE ends
+#              it with 0
 source "$QUORVEL_WINE_LIB"
 : "${QUORVEL_PREVIEW_HOST:?set by CMake}" "${QUORVEL_CASE:?}"
 qw_begin
@@ -41,6 +43,18 @@ if xdotool search --onlyvisible --name '^(Preview|QuorvelSaver)$' >/dev/null; th
 fi
 
 touch "$go"
+if [[ $QUORVEL_CASE == resize ]]; then
+  for _ in $(seq 1 300); do
+    grep -qs '^resized ' "$out" && break
+    sleep 0.1
+  done
+  resized=$(tr -d '\r' <"$out" | sed -n 's/^resized //p')
+  [[ $resized == 240x180 ]] || q_fail "the preview did not follow its parent: '$resized'"
+  # Wine shows no picture in a child window of another process, so the screenshot is for a
+  # person only; the new maze on the new size is the core's, tested on its own.
+  qw_shot resized
+  touch "$go.2"
+fi
 qw_wait_exit "$host" 30
 result=$(tr -d '\r' <"$out" | sed -n 's/^exit //p')
 [[ $result == 0 ]] || q_fail "the saver's exit after $QUORVEL_CASE: '$result', expected 0"

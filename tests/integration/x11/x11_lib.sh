@@ -86,23 +86,6 @@ q_wait_cell_size() {
   q_fail "no maze of ${want}-pixel cells on screen within ${limit}s"
 }
 
-# q_maze_extent FILE: the bounding box of the maze's frame colour in the image as "W H" (the
-# scheme recognised as q_shows_maze does); "0 0" when the image shows no maze.
-q_maze_extent() {
-  local colors pair frame box
-  colors=$(q_colors "$1")
-  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
-    grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors" || continue
-    frame=${pair% *}
-    box=$(convert "$1" -fill black +opaque "rgb($frame)" -fill white -opaque "rgb($frame)" \
-      -format %@ info:)
-    box=${box%%+*}
-    echo "${box%x*} ${box#*x}"
-    return 0
-  done
-  echo "0 0"
-}
-
 # q_wait_maze_fills WINDOW W H [CELL] [SECONDS]: takes screenshots of WINDOW until one shows a
 # maze spanning at least three quarters of W x H (the margins take at most a quarter), of
 # CELL-pixel cells when CELL is given; leaves it in $Q_TMP/filled.png.
