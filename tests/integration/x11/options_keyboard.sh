@@ -1,7 +1,7 @@
 # The options dialog by keyboard: the focus starts on the table's first control, Tab and
-# Shift+Tab follow the control table (a group of option buttons is one stop), and a focused scroll
-# bar moves with the arrow keys and End. The changes reach the settings file through OK (turning
-# the solve off clears and disables Show BackTracks).
+# Shift+Tab follow the control table (a group of option buttons is one stop; the arrow keys move
+# and select inside it), and a focused scroll bar moves with the arrow keys and End. The changes
+# reach the settings file through OK (turning the solve off clears and disables Show BackTracks).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -16,7 +16,8 @@ dialog=$(q_wait_window Options)
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
 keys=(
   space                           # chkIgnoreMouse: off
-  Tab Tab Tab Tab Right Right     # chkShowSolves, chkShowBackTracks, optAlgRandom, sldGenSpeed: 4
+  Tab Tab Tab Down Down           # chkShowSolves, chkShowBackTracks, optAlgRandom, then Prim
+  Tab Right Right                 # sldGenSpeed: 4
   Tab Tab End                     # txtGenSpeed, sldSolveSpeed: 10
   shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space # back to chkShowSolves: off
 )
@@ -30,7 +31,7 @@ q_expect_exit "$Q_PID" 0
 expected='[Settings]
 GenSpeed=4
 SolveSpeed=10
-Algorithm=0
+Algorithm=2
 ShowSolve=False
 ShowBackTracks=False
 IgnoreMouse=False
