@@ -140,7 +140,10 @@ bool IniFileStore::ReplaceFile(const std::string& contents) const {
 
   // The temporary file sits in the same folder, so the rename below stays on one file system
   // and replaces the old file in one step.
-  std::string temp_name = (folder / ("." + file_.filename().string())).string();
+  // Built by appending: GCC 12 at -O3 reports a false -Wrestrict overlap for `"." + string`.
+  std::string hidden_name = ".";
+  hidden_name += file_.filename().string();
+  std::string temp_name = (folder / hidden_name).string();
   temp_name += kTempSuffix;
   if (Fails(WriteStep::CreateTemp)) return false;
   FileDescriptor fd(::mkstemp(temp_name.data()));
