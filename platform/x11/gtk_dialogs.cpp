@@ -12,6 +12,7 @@
 
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_options.h"
+#include "platform/x11/dialog_icon.h"
 #include "platform/x11/gtk_keyboard.h"
 #include "platform/x11/gtk_widgets.h"
 #include "shell/program_end.h"
@@ -448,6 +449,7 @@ void GtkDialogs::ShowOptions(frmOptions& dialog) {
       // A click in a bar's track pages, as the design's scroll bars do, instead of jumping there.
       g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
       s.dots_per_inch = DialogDotsPerInch();
+      SetDialogIcon();
     }
   }
   if (!s.toolkit_ready) {

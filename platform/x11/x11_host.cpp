@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/window_icon.h"
 #include "platform/x11/window_queries.h"
 #include "platform/x11/windowed_window.h"
 #include "shell/program_end.h"
@@ -179,6 +180,7 @@ void X11Host::CreateOwnWindow() {
                           0, depth_, InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
   Atom protocols[] = {wm_delete_window_};
   XSetWMProtocols(display_, window_, protocols, 1);
+  SetWindowIcon(display_, window_);
   XClassHint class_hint{const_cast<char*>("quorvel"), const_cast<char*>("Quorvel")};
   XSetClassHint(display_, window_, &class_hint);
   if (windowed_) {
