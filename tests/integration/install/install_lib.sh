@@ -1,0 +1,52 @@
+# Checks of an installed Quorvel, shared by the install and the package tests (source lib.sh
+# first).
+
+readonly Q_ICON_SIZES=(16 22 24 32 48 64 128 256)
+readonly Q_DESKTOP=share/applications/org.quorvel.Quorvel.desktop
+readonly Q_METAINFO=share/metainfo/org.quorvel.Quorvel.metainfo.xml
+
+# q_check_tree PREFIX: the files under PREFIX (the tree's /usr) are all there and well-formed:
+# programs, manual pages that render without a warning, the menu entry, icons of the sizes their
+# folders name, AppStream metadata, the xscreensaver description and the package documents.
+q_check_tree() {
+  local prefix=$1 file
+  for file in bin/quorvel bin/quorvel-render; do
+    [[ -x $prefix/$file ]] || q_fail "no program $file"
+  done
+  for file in share/man/man6/quorvel.6.gz share/man/man6/quorvel-render.6.gz "$Q_DESKTOP" \
+    "$Q_METAINFO" share/xscreensaver/config/quorvel.xml \
+    share/icons/hicolor/scalable/apps/quorvel.svg share/doc/quorvel/copyright \
+    share/doc/quorvel/changelog.gz; do
+    [[ -s $prefix/$file ]] || q_fail "no file $file"
+  done
+
+  local page warnings
+  for page in "$prefix"/share/man/man6/*.6.gz "$prefix"/share/doc/quorvel/changelog.gz; do
+    # gzip -n: no file name (flags 0) and no time stamp, so the bytes do not depend on the build.
+    [[ $(od -An -tx1 -N8 "$page" | tr -d ' \n') == 1f8b080000000000 ]] ||
+      q_fail "$page is not compressed with gzip -n"
+  done
+  for page in "$prefix"/share/man/man6/*.6.gz; do
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1) || q_fail "groff fails on $page"
+    [[ -z $warnings ]] || q_fail "groff warns on $page: $warnings"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) ||
+      q_fail "man fails on $page"
+    [[ -z $warnings ]] || q_fail "man warns on $page: $warnings"
+  done
+
+  desktop-file-validate "$prefix/$Q_DESKTOP" || q_fail "the desktop entry does not validate"
+  grep -qx 'Name=Quorvel Settings' "$prefix/$Q_DESKTOP" || q_fail "the menu entry's name"
+  grep -qx 'Exec=quorvel /c' "$prefix/$Q_DESKTOP" || q_fail "the menu entry does not open /c"
+  grep -qx 'Icon=quorvel' "$prefix/$Q_DESKTOP" || q_fail "the menu entry's icon"
+  appstreamcli validate --no-net "$prefix/$Q_METAINFO" >"$Q_TMP/appstream.log" 2>&1 ||
+    q_fail "the metainfo does not validate: $(cat "$Q_TMP/appstream.log")"
+
+  local size png
+  for size in "${Q_ICON_SIZES[@]}"; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png
+    [[ $(identify -format %wx%h "$png" 2>/dev/null) == "${size}x${size}" ]] ||
+      q_fail "no ${size}x${size} icon"
+  done
+  xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/quorvel.svg" \
+    "$prefix/share/xscreensaver/config/quorvel.xml" || q_fail "an XML file is not well-formed"
+}
