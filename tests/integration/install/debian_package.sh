@@ -3,7 +3,7 @@
 source "$QUORVEL_LIB"
 source "$QUORVEL_INSTALL_LIB"
 
-cpack -G DEB --config "$QUORVEL_BUILD/CPackConfig.cmake" -B "$Q_TMP/package" \
+"$QUORVEL_CPACK" -G DEB --config "$QUORVEL_BUILD/CPackConfig.cmake" -B "$Q_TMP/package" \
   >"$Q_TMP/cpack.log" 2>&1 || q_fail "cpack failed: $(tail -n 5 "$Q_TMP/cpack.log")"
 deb=$Q_TMP/package/quorvel_${QUORVEL_VERSION}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || q_fail "no $(basename "$deb"); cpack made: $(ls "$Q_TMP/package")"

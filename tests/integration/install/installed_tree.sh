@@ -2,6 +2,6 @@
 source "$QUORVEL_LIB"
 source "$QUORVEL_INSTALL_LIB"
 
-DESTDIR=$Q_TMP/root cmake --install "$QUORVEL_BUILD" --prefix /usr >"$Q_TMP/install.log" 2>&1 ||
+DESTDIR=$Q_TMP/root "$QUORVEL_CMAKE" --install "$QUORVEL_BUILD" --prefix /usr >"$Q_TMP/install.log" 2>&1 ||
   q_fail "cmake --install failed: $(tail -n 5 "$Q_TMP/install.log")"
 q_check_tree "$Q_TMP/root/usr"
