@@ -19,13 +19,10 @@ lintian --fail-on error "$deb" >"$Q_TMP/lintian.log" 2>&1 ||
 dpkg -x "$deb" "$Q_TMP/root"
 q_check_tree "$Q_TMP/root/usr"
 
-# The unpacked programs run: the saver reports a missing display with status 1, the renderer
-# draws a maze of the size asked for.
-env -u DISPLAY -u WAYLAND_DISPLAY "$Q_TMP/root/usr/bin/quorvel" /c 2>"$Q_TMP/quorvel.err" &
-saver=$!
-q_track "$saver"
-q_expect_exit "$saver" 1
-grep -q "cannot open the X display" "$Q_TMP/quorvel.err" || q_fail "no message without a display"
+# The unpacked programs run: the saver names its version, the renderer draws a maze of the size
+# asked for.
+version=$("$Q_TMP/root/usr/bin/quorvel" --version) || q_fail "the packaged quorvel --version failed"
+[[ $version == "quorvel $QUORVEL_VERSION" ]] || q_fail "the packaged quorvel says '$version'"
 "$Q_TMP/root/usr/bin/quorvel-render" --width 64 --height 48 --seed 1 --out "$Q_TMP/maze.png" ||
   q_fail "the packaged quorvel-render failed"
 [[ $(identify -format %wx%h "$Q_TMP/maze.png") == 64x48 ]] || q_fail "the rendered maze's size"

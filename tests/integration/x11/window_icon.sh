@@ -1,5 +1,5 @@
-# Quorvel's own windows carry its icon as _NET_WM_ICON: the saver window and the GTK options
-# dialog, each with the pictures of 16, 32, 48 and 64 pixels, drawn from the Windows icon's
+# Quorvel's own windows carry its icon as _NET_WM_ICON: the saver window, the windowed mode's
+# window and the GTK options dialog, each with the pictures of 16, 32, 48 and 64 pixels, drawn from the Windows icon's
 # picture (frame colour in the corner, the black wall at column 25 of the top inner row).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
@@ -37,6 +37,11 @@ q_start_quorvel /s
 check_icon "$(q_wait_window QuorvelSaver)" "saver window"
 xdotool key space
 q_expect_exit "$Q_PID" 0
+
+q_start_quorvel --window --geometry 320x240
+check_icon "$(q_wait_window Quorvel)" "windowed mode's window"
+kill "$Q_PID"
+q_wait_exit "$Q_PID" >/dev/null
 
 q_start_quorvel /c
 check_icon "$(q_wait_window Options)" "options dialog"
