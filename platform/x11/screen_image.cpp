@@ -15,6 +15,7 @@ constexpr int kBlueShift = 16;
 constexpr unsigned kChannelMask = 0xFF;
 constexpr int kPad32 = 32;
 constexpr int kBitsPerPixel32 = 32;
+constexpr uint32_t kAllBits = 0xFFFFFFFFU;
 
 int NativeByteOrder() {
   return std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
@@ -27,8 +28,9 @@ ScreenImage::Channel ScreenImage::ChannelOf(unsigned long mask) {
   return {std::countr_zero(mask), std::popcount(mask)};
 }
 
-ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, int width, int height)
-    : display_(display) {
+ScreenImage::ScreenImage(Display* display, Window window, Visual* visual, int depth, int width,
+                         int height)
+    : display_(display), window_(window) {
   // Pseudo-colour and grey-scale visuals would need a colour map of their own; the saver draws
   // nothing on them rather than wrong colours.
   if (visual == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor)) return;
@@ -36,19 +38,59 @@ ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, int width,
   red_ = ChannelOf(visual->red_mask);
   green_ = ChannelOf(visual->green_mask);
   blue_ = ChannelOf(visual->blue_mask);
-  image_ = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                        static_cast<unsigned>(width), static_cast<unsigned>(height), kPad32, 0);
+  MakeImage(visual, depth, width, height);
+  if (image_ == nullptr) return;
+  const bool eight_bit_channels =
+      red_.bits == kChannelBits && green_.bits == kChannelBits && blue_.bits == kChannelBits;
+  if (eight_bit_channels && image_->bits_per_pixel == kBitsPerPixel32 &&
+      image_->byte_order == NativeByteOrder()) {
+    const auto colour_bits =
+        static_cast<uint32_t>(visual->red_mask | visual->green_mask | visual->blue_mask);
+    // The bits beyond the colour (alpha of a 32-bit visual) are set: opaque.
+    direct_ = PixelFormat{red_.shift, green_.shift, blue_.shift, kAllBits & ~colour_bits};
+  }
+}
+
+void ScreenImage::MakeImage(Visual* visual, int depth, int width, int height) {
+  const auto w = static_cast<unsigned>(width);
+  const auto h = static_cast<unsigned>(height);
+  const auto d = static_cast<unsigned>(depth);
+  // The size of the image's rows decides the segment's: a first image without pixels tells it.
+  XImage* shape = XCreateImage(display_, visual, d, ZPixmap, 0, nullptr, w, h, kPad32, 0);
+  if (shape == nullptr) return;
+  const std::size_t bytes =
+      static_cast<std::size_t>(shape->bytes_per_line) * static_cast<std::size_t>(height);
+  XDestroyImage(shape);
+  segment_ = ShmSegment::Create(display_, window_, visual, depth, bytes);
+  if (segment_ != nullptr) {
+    image_ =
+        XShmCreateImage(display_, visual, d, ZPixmap, segment_->Data(), segment_->Info(), w, h);
+    if (image_ != nullptr &&
+        static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height) <=
+            bytes) {
+      std::memset(image_->data, 0, bytes);
+      return;
+    }
+    if (image_ != nullptr) {
+      image_->data = nullptr;
+      XDestroyImage(image_);
+      image_ = nullptr;
+    }
+    segment_.reset();
+  }
+  image_ = XCreateImage(display_, visual, d, ZPixmap, 0, nullptr, w, h, kPad32, 0);
   if (image_ == nullptr) return;
   data_.assign(static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height),
                0);
   image_->data = data_.data();
-  direct32_ = image_->bits_per_pixel == kBitsPerPixel32 && image_->byte_order == NativeByteOrder();
 }
 
 ScreenImage::~ScreenImage() {
-  if (image_ == nullptr) return;
-  image_->data = nullptr;  // the pixels belong to data_
-  XDestroyImage(image_);
+  if (image_ != nullptr) {
+    image_->data = nullptr;  // the pixels belong to the segment or to data_
+    XDestroyImage(image_);
+  }
+  segment_.reset();
 }
 
 unsigned long ScreenImage::Convert(Color color) const {
@@ -71,34 +113,31 @@ PixelRect ScreenImage::Clip(const PixelRect& rect) const {
 }
 
 void ScreenImage::Update(const RasterSurface& surface, const PixelRect& rect) {
-  if (image_ == nullptr) return;
+  if (image_ == nullptr || surface.HasBuffer()) return;
   PixelRect r = Clip(rect);
   r.width = std::min(r.width, surface.Width() - r.x);
   r.height = std::min(r.height, surface.Height() - r.y);
   if (r.Empty()) return;
   for (int y = r.y; y < r.y + r.height; ++y) {
-    if (direct32_) {
-      char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-      for (int x = r.x; x < r.x + r.width; ++x) {
-        const auto pixel = static_cast<uint32_t>(Convert(surface.Pixel(x, y)));
-        std::memcpy(
-            row + static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof pixel),
-            &pixel, sizeof pixel);
-      }
-    } else {
-      for (int x = r.x; x < r.x + r.width; ++x) {
-        XPutPixel(image_, x, y, Convert(surface.Pixel(x, y)));
-      }
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      XPutPixel(image_, x, y, Convert(surface.Pixel(x, y)));
     }
   }
 }
 
-void ScreenImage::Put(Drawable target, GC gc, const PixelRect& rect) {
+void ScreenImage::Put(GC gc, const PixelRect& rect) {
   if (image_ == nullptr) return;
   const PixelRect r = Clip(rect);
   if (r.Empty()) return;
-  XPutImage(display_, target, gc, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.width),
-            static_cast<unsigned>(r.height));
+  const auto w = static_cast<unsigned>(r.width);
+  const auto h = static_cast<unsigned>(r.height);
+  if (segment_ != nullptr) {
+    // No completion event: a later put of newer pixels is always on its way, so the server may
+    // read the image while the engine goes on drawing into it.
+    XShmPutImage(display_, window_, gc, image_, r.x, r.y, r.x, r.y, w, h, False);
+  } else {
+    XPutImage(display_, window_, gc, image_, r.x, r.y, r.x, r.y, w, h);
+  }
 }
 
 }  // namespace quorvel

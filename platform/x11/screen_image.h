@@ -1,31 +1,44 @@
-// The window's copy of pctMaze in the visual's own pixel layout. Each drawing operation converts
-// the rectangle it changed and puts it on the window; an exposed part of the window is put again
-// from the copy, so the window repaints itself without the engine drawing anything twice.
+// The image the saver window shows, in the visual's own pixel layout, in shared memory when the
+// server offers MIT-SHM and in ordinary memory otherwise. Where the layout is 32-bit true colour
+// in this machine's byte order (the common case) pctMaze draws straight into it and it is the one
+// full-frame buffer; otherwise it is a converted copy, brought up to date rectangle by rectangle
+// just before they are shown. Exposed parts of the window are put again from it.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/raster.h"
+#include "platform/x11/shm_segment.h"
 
 namespace quorvel {
 
 class ScreenImage {
  public:
-  ScreenImage(Display* display, Visual* visual, int depth, int width, int height);
+  // `window` is where the image is shown; it also tells the server which screen it is for.
+  ScreenImage(Display* display, Window window, Visual* visual, int depth, int width, int height);
   ~ScreenImage();
   ScreenImage(const ScreenImage&) = delete;
   ScreenImage& operator=(const ScreenImage&) = delete;
 
-  // False when the visual is not a true-colour one (the only kind drawn on).
+  // False when the visual is not a true-colour one (the only kind drawn on) or memory ran out.
   bool Usable() const { return image_ != nullptr; }
+  bool Shared() const { return segment_ != nullptr; }
 
-  // Converts the rectangle of the raster (clipped to both) into the copy.
+  // The layout of the image's pixels when a raster can draw into them as they stand.
+  std::optional<PixelFormat> DirectFormat() const { return direct_; }
+  uint32_t* Pixels() { return reinterpret_cast<uint32_t*>(image_->data); }
+  int Stride() const { return image_->bytes_per_line / static_cast<int>(sizeof(uint32_t)); }
+
+  // Converts the rectangle of the raster (clipped to both) into the image; nothing to do when the
+  // raster draws into it directly.
   void Update(const RasterSurface& surface, const PixelRect& rect);
-  // Puts the rectangle of the copy on the window at the same place.
-  void Put(Drawable target, GC gc, const PixelRect& rect);
+  // Puts the rectangle of the image on the window at the same place.
+  void Put(GC gc, const PixelRect& rect);
 
  private:
   struct Channel {
@@ -35,12 +48,15 @@ class ScreenImage {
   static Channel ChannelOf(unsigned long mask);
   unsigned long Convert(Color color) const;
   PixelRect Clip(const PixelRect& rect) const;
+  void MakeImage(Visual* visual, int depth, int width, int height);
 
   Display* display_;
+  Window window_;
   XImage* image_ = nullptr;
-  std::vector<char> data_;
+  std::unique_ptr<ShmSegment> segment_;
+  std::vector<char> data_;  // the pixels when they are not shared
   Channel red_, green_, blue_;
-  bool direct32_ = false;  // 32-bit pixels in this machine's byte order: written without XPutPixel
+  std::optional<PixelFormat> direct_;
 };
 
 }  // namespace quorvel

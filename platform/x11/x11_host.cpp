@@ -38,6 +38,8 @@ constexpr double kNanosecondsPerSecond = 1e9;
 constexpr int kIdlePollMs = 100;
 constexpr int kDialogPollMs = 10;
 constexpr double kMsPerSecond = 1000.0;
+// The pump asks the server for events at most this often; input still reaches the saver within it.
+constexpr auto kReadInterval = std::chrono::milliseconds(1);
 constexpr double kLongestWaitSeconds =
     60.0;  // keeps the milliseconds of a wait within an int  // the toolkit's own connection is not
            // among the polled files
@@ -79,7 +81,8 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
       random_(static_cast<uint32_t>(getpid())),
       style_(kInitialStyle),
       wm_protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
-      wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)) {
+      wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
+      presenter_(display) {
   XSetErrorHandler(IgnoreXError);
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
   // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
@@ -95,7 +98,7 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
 }
 
 X11Host::~X11Host() {
-  image_.reset();
+  presenter_.Release();
   if (gc_ != nullptr) XFreeGC(display_, gc_);
   if (OwnWindow() && !destroyed_) XDestroyWindow(display_, window_);
   if (blank_cursor_ != 0) XFreeCursor(display_, blank_cursor_);
@@ -270,28 +273,19 @@ void X11Host::MapIfPending() {
 }
 
 void X11Host::AttachSurface(RasterSurface& surface) {
-  surface_ = &surface;
-  image_ =
-      std::make_unique<ScreenImage>(display_, visual_, depth_, surface.Width(), surface.Height());
-  surface.SetPresenter(this);
-}
-
-void X11Host::Changed(const PixelRect& changed) {
-  if (image_ == nullptr || surface_ == nullptr || destroyed_) return;
-  image_->Update(*surface_, changed);
-  image_->Put(window_, gc_, changed);
-  XFlush(display_);
+  presenter_.Attach(surface, window_, visual_, depth_, gc_);
+  if (destroyed_) presenter_.Stop();
 }
 
 void X11Host::Repaint(const PixelRect& rect) {
-  if (!auto_redraw_ || image_ == nullptr || destroyed_) return;
-  image_->Put(window_, gc_, rect);
-  XFlush(display_);
+  if (!auto_redraw_ || destroyed_) return;
+  presenter_.Repaint(rect);
 }
 
 void X11Host::CloseSaverWindow() {
   closed_ = true;
-  if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+  if (!destroyed_) presenter_.ShowPending();
+  presenter_.Stop();
   if (OwnWindow() && !destroyed_) {
     XDestroyWindow(display_, window_);
     destroyed_ = true;
@@ -377,11 +371,13 @@ void X11Host::PollFor(int timeout_ms) {
 }
 
 void X11Host::WaitForEvents() {
+  presenter_.ShowPending();
   if (!NothingPending()) return;
   PollFor(dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
 }
 
 void X11Host::WaitForInput(double max_seconds) {
+  presenter_.ShowPending();
   if (!NothingPending()) return;
   // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
   const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
@@ -390,9 +386,17 @@ void X11Host::WaitForInput(double max_seconds) {
 }
 
 void X11Host::PumpEvents() {
-  ReadXEvents();
-  ReadSignals();
-  dialogs_.Iterate();
+  // A clock read, no system call: the generators pump after every step, a few microseconds apart.
+  const auto now = FramePacer::Clock::now();
+  presenter_.ShowIfDue(now);
+  if (now - last_read_ >= kReadInterval) {
+    last_read_ = now;
+    ReadXEvents();
+    ReadSignals();
+    dialogs_.Iterate();
+  } else {
+    ReadQueuedXEvents();
+  }
   MapIfPending();
   DeliverInputs();
   dialogs_.Deliver();
@@ -404,6 +408,14 @@ void X11Host::PumpEvents() {
 
 void X11Host::ReadXEvents() {
   while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Record(event);
+  }
+}
+
+void X11Host::ReadQueuedXEvents() {
+  while (XEventsQueued(display_, QueuedAlready) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
     Record(event);
@@ -478,7 +490,8 @@ void X11Host::DeliverInputs() {
       // A close before any saver window exists (a signal during start-up) still ends cleanly.
       if (events_ == nullptr) EndProgram();
       closed_ = true;
-      if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+      if (!destroyed_) presenter_.ShowPending();
+      presenter_.Stop();
       events_->QueryUnload();
     }
     if (events_ == nullptr || closed_) continue;

@@ -6,18 +6,17 @@
 #include <X11/Xlib.h>
 
 #include <deque>
-#include <memory>
 #include <optional>
 
 #include "platform/x11/dialog_views.h"
 #include "platform/x11/instance_lock.h"
 #include "platform/x11/launch_args.h"
-#include "platform/x11/screen_image.h"
+#include "platform/x11/window_presenter.h"
 #include "shell/host.h"
 
 namespace quorvel {
 
-class X11Host final : public Host, public Presenter {
+class X11Host final : public Host {
  public:
   // The display stays open for the host's life; the dialog views are driven from PumpEvents.
   X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialogs);
@@ -61,8 +60,6 @@ class X11Host final : public Host, public Presenter {
   void WaitForInput(double max_seconds) override;
   float Timer() override;
 
-  void Changed(const PixelRect& rect) override;
-
  private:
   using Input = SaverInput;
 
@@ -73,6 +70,8 @@ class X11Host final : public Host, public Presenter {
   void ApplyCursor();
   void MapIfPending();
   void ReadXEvents();
+  // Only the events Xlib has read already: no system call.
+  void ReadQueuedXEvents();
   void ReadSignals();
   void Record(XEvent& event);
   void Repaint(const PixelRect& rect);
@@ -123,8 +122,9 @@ class X11Host final : public Host, public Presenter {
   bool auto_redraw_ = false;
 
   std::deque<Input> inputs_;
-  RasterSurface* surface_ = nullptr;
-  std::unique_ptr<ScreenImage> image_;
+  WindowPresenter presenter_;
+  // When the pump last asked the server and the signal descriptor for news.
+  FramePacer::Clock::time_point last_read_{};
 };
 
 }  // namespace quorvel

@@ -1,0 +1,48 @@
+// Puts pctMaze on the saver window at the display's pace: the rectangles drawing changed are
+// collected and shown at most once per frame from the pump, and everything pending is shown
+// before the program waits or the window closes. The image shown is the one pctMaze draws into
+// whenever the visual's layout allows it, so a frame exists once.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include "engine/frame_pacer.h"
+#include "engine/raster.h"
+#include "platform/x11/screen_image.h"
+
+namespace quorvel {
+
+class WindowPresenter {
+ public:
+  explicit WindowPresenter(Display* display) : display_(display) {}
+  WindowPresenter(const WindowPresenter&) = delete;
+  WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+  // pctMaze is shown in `window` from now on, through an image made for its size; called again
+  // after pctMaze has been resized, it makes the image afresh.
+  void Attach(RasterSurface& surface, Window window, Visual* visual, int depth, GC gc);
+  // Nothing more is shown: the window is closing or gone. The image stays until Release, since
+  // pctMaze may still draw into it.
+  void Stop();
+  // Frees the image; pctMaze no longer exists or no longer draws.
+  void Release();
+
+  void ShowIfDue(FramePacer::Clock::time_point now);
+  void ShowPending();
+  // Puts an exposed part of the window again from the image.
+  void Repaint(const PixelRect& rect);
+
+ private:
+  void Show(FramePacer::Clock::time_point now);
+
+  Display* display_;
+  GC gc_ = nullptr;
+  RasterSurface* surface_ = nullptr;
+  std::unique_ptr<ScreenImage> image_;
+  FramePacer pacer_;
+  bool stopped_ = true;
+};
+
+}  // namespace quorvel
