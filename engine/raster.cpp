@@ -46,14 +46,21 @@ void RasterSurface::Resize(int width, int height) {
   stride_ = width_;
   buffer_ = nullptr;
   format_ = PixelFormat{};
-  own_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  std::vector<Color>().swap(own_);
 }
 
 void RasterSurface::AttachBuffer(uint32_t* pixels, int stride, const PixelFormat& format) {
   assert(pixels != nullptr && stride >= width_);
+  // Nothing drawn since Resize: the picture is black, and no own storage need be made for it.
+  const bool blank = buffer_ == nullptr && !OwnStorageMade();
+  const uint32_t black = format.Encode(0);
   for (int y = 0; y < height_; ++y) {
-    const uint32_t* from = Row(y);
     uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    if (blank) {
+      std::fill_n(to, width_, black);
+      continue;
+    }
+    const uint32_t* from = Row(y);
     for (int x = 0; x < width_; ++x) to[x] = format.Encode(format_.Decode(from[x]));
   }
   buffer_ = pixels;
@@ -81,6 +88,7 @@ void RasterSurface::DetachBuffer() {
 
 const std::vector<Color>& RasterSurface::Pixels() const {
   assert(buffer_ == nullptr && "the pixels live in the backend's buffer");
+  if (!OwnStorageMade()) MakeOwnStorage();
   return own_;
 }
 

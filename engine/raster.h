@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/surface.h"
@@ -79,19 +80,27 @@ class RasterSurface final : public Surface {
   void Dot(int x, int y, Color color);
   void BeginOperation();
   void EndOperation();
+  std::size_t Area() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  }
+  // The own storage is made when it is first used, so that a surface handed a buffer right after
+  // Resize never holds a second frame, not even for a moment.
+  bool OwnStorageMade() const { return own_.size() == Area(); }
+  void MakeOwnStorage() const { own_.assign(Area(), 0); }
   // The pixels drawn into: the attached buffer, or the own storage (a Color and a uint32_t may
   // alias). Looked up rather than kept, so a moved surface draws into its own pixels.
-  uint32_t* Data() {
-    return buffer_ != nullptr ? buffer_ : reinterpret_cast<uint32_t*>(own_.data());
-  }
   const uint32_t* Data() const {
-    return buffer_ != nullptr ? buffer_ : reinterpret_cast<const uint32_t*>(own_.data());
+    if (buffer_ != nullptr) return buffer_;
+    if (!OwnStorageMade()) MakeOwnStorage();
+    return reinterpret_cast<const uint32_t*>(own_.data());
   }
+  uint32_t* Data() { return const_cast<uint32_t*>(std::as_const(*this).Data()); }
 
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
-  std::vector<Color> own_;  // packed colour values, empty while a buffer is attached
+  // Packed colour values; empty while a buffer is attached or until first used (all black).
+  mutable std::vector<Color> own_;
   uint32_t* buffer_ = nullptr;
   PixelFormat format_;
   Presenter* presenter_ = nullptr;

@@ -195,6 +195,18 @@ TEST_F(RasterTest, DrawsIntoAnAttachedBufferInItsLayoutAndKeepsThePictureAcrossT
   EXPECT_EQ(buffer[1], kBgra.Encode(kBack));  // the buffer is no longer drawn into
 }
 
+TEST(Raster, ANewSurfaceIsBlackInItsOwnStorageAndInABufferItIsHanded) {
+  RasterSurface fresh(4, 3);
+  EXPECT_EQ(fresh.Pixel(3, 2), Rgb(0, 0, 0));
+  RasterSurface handed(4, 3);
+  std::vector<uint32_t> buffer(12, 0x12345678U);
+  handed.AttachBuffer(buffer.data(), 4, kBgra);
+  EXPECT_EQ(buffer, std::vector<uint32_t>(12, 0xFF000000U));
+  handed.Resize(2, 2);  // lets the buffer go
+  EXPECT_FALSE(handed.HasBuffer());
+  EXPECT_EQ(handed.Pixels(), std::vector<Color>(4, 0));
+}
+
 TEST(Raster, AnEmptySurfaceTakesEveryOperation) {
   RasterSurface empty;
   empty.Clear();
