@@ -1,0 +1,179 @@
+// What the X11 backend costs an animation step: the depth-first generator at the smallest delay
+// (speed 1, a thousand counted iterations a step) drawing on a full-screen saver window, against
+// the same generator on the raster alone and against the counted loop alone; and the CPU a pause
+// takes on that window. Needs an X display (DISPLAY; Xvfb will do): without one the X11 cases are
+// skipped; run it on a 1920 x 1080 screen to compare like with like. steps_per_second counts the
+// carved walls a second; x_counted_loop is a step's time over the counted loop's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "engine/colors.h"
+#include "engine/layout.h"
+#include "engine/maze_context.h"
+#include "engine/raster.h"
+#include "engine/render.h"
+#include "generators/generators.h"
+#include "platform/x11/open_host.h"
+#include "shell/frm_ss_main.h"
+
+namespace quorvel {
+namespace {
+
+constexpr uint32_t kSeed = 7;
+constexpr int16_t kCellSize = 10;
+constexpr float kSlowestSpeed = 1.0F;  // the smallest delay
+constexpr float kPauseSeconds = 2.0F;
+constexpr int kCountedLoops = 10000;
+constexpr double kNanosPerSecond = 1e9;
+// The raster alone is as large as the full-HD screen the figures are measured on.
+constexpr int kRasterWidth = 1920;
+constexpr int kRasterHeight = 1080;
+
+using Clk = std::chrono::steady_clock;
+
+class NoDialogs final : public DialogViews {
+ public:
+  void ShowOptions(frmOptions&) override {}
+  bool Active() const override { return false; }
+  void Iterate() override {}
+  void Deliver() override {}
+};
+
+class NoWindowEvents final : public SaverWindowEvents {
+ public:
+  void Activate() override {}
+  void Click() override {}
+  void KeyDown() override {}
+  void MouseMove() override {}
+  void QueryUnload() override {}
+};
+
+class Idle final : public EventPump, public Clock {
+ public:
+  void PumpEvents() override {}
+  void WaitForInput(double) override {}
+  float Timer() override { return 0.0F; }
+};
+
+// A full-screen saver window with pctMaze attached, as the saver has it once activated.
+struct Screen {
+  bool Open() {
+    host = OpenX11Host(LaunchArgs{}, dialogs);
+    if (host == nullptr) return false;
+    host->CreateSaverWindow(events);
+    host->ShowSaverWindow();
+    host->SetSaverMaximized();
+    host->PumpEvents();
+    const ClientSize size = host->SaverClientSize();
+    surface.Resize(size.width, size.height);
+    host->AttachSurface(surface);
+    host->SetAutoRedraw(true);
+    return true;
+  }
+  NoDialogs dialogs;
+  NoWindowEvents events;
+  std::unique_ptr<Host> host;
+  RasterSurface surface;
+};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / kNanosPerSecond;
+}
+
+// The counted loop of one step at speed 1, alone.
+void BM_CountedLoop(benchmark::State& state) {
+  const float delay = DelayForSpeed(kSlowestSpeed);
+  for (auto _ : state) {
+    for (int i = 0; i < kCountedLoops; ++i) benchmark::DoNotOptimize(Pacing::StepDelay(delay));
+  }
+  state.SetItemsProcessed(state.iterations() * kCountedLoops);
+}
+
+// Carves mazes of 10-pixel cells on `surface` through `pump`, timing the generator alone.
+void CarveMazes(benchmark::State& state, Surface& surface, EventPump& pump, Clock& clock) {
+  DefaultRandom random(kSeed);
+  Pacing pacing(random, pump, clock);
+  MazeGrid grid;
+  ColorRoles colors;
+  SchemeTable schemes{};
+  FillSchemeColors(schemes);
+  CycleSettings settings;
+  settings.MinCellSize = kCellSize;
+  settings.MaxCellSize = kCellSize;
+  MazeContext ctx{grid, colors,  schemes, surface, pacing, DelayForSpeed(kSlowestSpeed),
+                  0.0F, settings};
+  double seconds = 0;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetupMaze(ctx);
+    surface.Clear();
+    DrawGrid(ctx);
+    state.ResumeTiming();
+    const auto start = Clk::now();
+    GenerateDFS(ctx);
+    seconds += std::chrono::duration<double>(Clk::now() - start).count();
+    steps += grid.CellCount - 1;  // one carved wall drawn for every cell but the first
+  }
+  const double loop_ns = [] {
+    const float delay = DelayForSpeed(kSlowestSpeed);
+    const auto start = Clk::now();
+    for (int i = 0; i < kCountedLoops; ++i) benchmark::DoNotOptimize(Pacing::StepDelay(delay));
+    return std::chrono::duration<double, std::nano>(Clk::now() - start).count() / kCountedLoops;
+  }();
+  const double step_ns = seconds * kNanosPerSecond / static_cast<double>(steps);
+  state.counters["steps_per_second"] = static_cast<double>(steps) / seconds;
+  state.counters["ns_per_step"] = step_ns;
+  state.counters["x_counted_loop"] = step_ns / loop_ns;
+}
+
+void BM_StepsOnRaster(benchmark::State& state) {
+  RasterSurface surface(kRasterWidth, kRasterHeight);
+  Idle idle;
+  CarveMazes(state, surface, idle, idle);
+}
+
+void BM_StepsOnX11Window(benchmark::State& state) {
+  Screen screen;
+  if (!screen.Open()) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  CarveMazes(state, screen.surface, *screen.host, *screen.host);
+}
+
+// A pause of two seconds on the saver window, with its share of one core.
+void BM_PauseOnX11Window(benchmark::State& state) {
+  Screen screen;
+  if (!screen.Open()) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  DefaultRandom random(kSeed);
+  Pacing pacing(random, *screen.host, *screen.host);
+  double cpu = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    const double cpu0 = ProcessCpuSeconds();
+    const auto start = Clk::now();
+    pacing.Pause(kPauseSeconds);
+    wall += std::chrono::duration<double>(Clk::now() - start).count();
+    cpu += ProcessCpuSeconds() - cpu0;
+  }
+  state.counters["cpu_percent"] = 100.0 * cpu / wall;
+}
+
+BENCHMARK(BM_CountedLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepsOnRaster)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StepsOnX11Window)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PauseOnX11Window)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace quorvel
+
+BENCHMARK_MAIN();

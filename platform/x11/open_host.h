@@ -1,0 +1,16 @@
+// The X11 host for programs other than the saver's own entry point (the benchmarks), without
+// Xlib in their includes.
+#pragma once
+
+#include <memory>
+
+#include "platform/x11/dialog_views.h"
+#include "platform/x11/launch_args.h"
+#include "shell/host.h"
+
+namespace quorvel {
+
+// The host on the display DISPLAY names; nothing when that display cannot be opened.
+std::unique_ptr<Host> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs);
+
+}  // namespace quorvel
