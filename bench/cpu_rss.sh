@@ -62,7 +62,7 @@ kib() { awk -v k="$2" '$1 == k ":" { print $2 }' "/proc/$1/status"; }
 measure() {
   local name=$1
   shift
-  "$@" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>>"${QUORVEL_BENCH_LOG:-/dev/null}" &
   local pid=$! t0 t1 w0 w1 peak=0 rss i
   pids+=("$pid")
   sleep 1
@@ -96,9 +96,14 @@ for size in "${sizes[@]}"; do
   wait "$xvfb_pid" 2>/dev/null || true
 done
 
-# Key to exit: from just before the key is sent until the saver has been reaped, after two
-# seconds of drawing; xdotool's own start-up is in the figure (measured alone below).
+# Key to exit: from just before the key is handed to xdotool (one process for all presses, reading
+# its commands from a pipe, so its start-up is not in the figure) until the saver has been reaped,
+# after two seconds of drawing.
 start_xvfb "${sizes[0]}"
+mkfifo "$tmp/keys"
+xdotool - <"$tmp/keys" &
+pids+=($!)
+exec 7>"$tmp/keys"
 times=()
 for ((i = 0; i < key_presses; ++i)); do
   "$quorvel" /s >/dev/null 2>&1 &
@@ -110,13 +115,11 @@ for ((i = 0; i < key_presses; ++i)); do
   done
   sleep 2
   t0=$(date +%s%N)
-  xdotool key shift
+  echo "key shift" >&7
   wait "$pid" || true
   t1=$(date +%s%N)
-  times+=($(((t1 - t0) / 1000)))
+  times+=($(((t1 - t0) / 1000000)).$(((t1 - t0) / 100000 % 10)))
 done
-t0=$(date +%s%N)
-xdotool key shift
-t1=$(date +%s%N)
-printf '\nkey to exit at %s (µs, %d presses): %s; xdotool alone: %d µs\n' "${sizes[0]}" \
-  "$key_presses" "$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')" $(((t1 - t0) / 1000))
+exec 7>&-
+printf '\nkey to exit at %s, ms, %d presses: %s\n' "${sizes[0]}" "$key_presses" \
+  "$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')"
