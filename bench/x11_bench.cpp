@@ -49,6 +49,7 @@ class NoWindowEvents final : public SaverWindowEvents {
   void KeyDown() override {}
   void MouseMove() override {}
   void QueryUnload() override {}
+  void Resized() override {}
 };
 
 class Idle final : public EventPump, public Clock {
