@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <ctime>
@@ -36,13 +37,11 @@ constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr double kNanosecondsPerSecond = 1e9;
 constexpr int kIdlePollMs = 100;
-constexpr int kDialogPollMs = 10;
+constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among the polled files
 constexpr double kMsPerSecond = 1000.0;
 // The pump asks the server for events at most this often; input still reaches the saver within it.
 constexpr auto kReadInterval = std::chrono::milliseconds(1);
-constexpr double kLongestWaitSeconds =
-    60.0;  // keeps the milliseconds of a wait within an int  // the toolkit's own connection is not
-           // among the polled files
+constexpr double kLongestWaitSeconds = 60.0;  // keeps the milliseconds of a wait within an int
 constexpr long kSourceApplication = 1;
 constexpr int kFormat32 = 32;
 constexpr int kFormat8 = 8;
