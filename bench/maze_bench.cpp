@@ -1,10 +1,15 @@
-// The generators and the solver against the floor of writing every cell word once, each on a
-// grid of (cols, rows) with zero delay, a surface that draws nothing and a pump that does nothing.
+// The generators and the solver against the floor of writing every cell word once and against
+// tight references of the same algorithms (bench/tight_reference.h), each on a grid of
+// (cols, rows) with zero delay, a surface that draws nothing and a pump that does nothing.
 // ns_per_cell is the time of the measured work alone; the grid is laid out again between runs
 // outside the measurement.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include "bench/tight_reference.h"
 
 #include "engine/colors.h"
 #include "engine/layout.h"
@@ -120,6 +125,74 @@ void BM_SolveMaze(benchmark::State& state) {
       state, b, [&] { b.grid.Cells = carved; }, [&] { SolveMaze(ctx); });
 }
 
+// The reference's cells beside the saver's: whether every cell has the same walls, and for the
+// solver the same Path and BackTrack bits.
+template <typename Small>
+bool SameCells(const CellArray& cells, const std::vector<Small>& small, int32_t mask) {
+  for (int32_t i = 0; i < cells.Rows() * cells.Cols(); ++i) {
+    if ((cells.Word(i) & mask) != (small[static_cast<std::size_t>(i)] & mask)) return false;
+  }
+  return true;
+}
+
+constexpr int32_t kSolverBits = AllWalls | PathMask | BackTrackMask;
+
+void BM_ReferenceDFS(benchmark::State& state) {
+  Bench b(state);
+  std::vector<uint8_t> stack(static_cast<std::size_t>(b.Cells()));
+  std::vector<uint8_t> cells = reference::WalledGrid(b.rows, b.cols);
+  DefaultRandom random{kSeed};
+  MazeContext ctx = b.Context();
+  GenerateDFS(ctx);
+  reference::GenerateDFS(cells, b.rows, b.cols, random, stack);
+  if (!SameCells(b.grid.Cells, cells, AllWalls)) state.SkipWithError("not the saver's maze");
+  Measure(
+      state, b, [&] { cells = reference::WalledGrid(b.rows, b.cols); },
+      [&] { reference::GenerateDFS(cells, b.rows, b.cols, random, stack); });
+}
+
+void BM_ReferenceKruskal(benchmark::State& state) {
+  Bench b(state);
+  const auto count = static_cast<std::size_t>(b.Cells());
+  std::vector<uint32_t> edges(2 * count);
+  std::vector<int32_t> parent(count);
+  std::vector<uint8_t> cells = reference::WalledGrid(b.rows, b.cols);
+  DefaultRandom random{kSeed};
+  MazeContext ctx = b.Context();
+  GenerateKruskal(ctx);
+  reference::GenerateKruskal(cells, b.rows, b.cols, random, edges, parent);
+  if (!SameCells(b.grid.Cells, cells, AllWalls)) state.SkipWithError("not the saver's maze");
+  Measure(
+      state, b, [&] { cells = reference::WalledGrid(b.rows, b.cols); },
+      [&] { reference::GenerateKruskal(cells, b.rows, b.cols, random, edges, parent); });
+}
+
+// The depth-first maze of BM_SolveMaze, solved again from its unsolved words in every iteration.
+void BM_ReferenceSolve(benchmark::State& state) {
+  Bench b(state);
+  MazeContext ctx = b.Context();
+  GenerateDFS(ctx);
+  std::vector<uint16_t> carved(static_cast<std::size_t>(b.Cells()));
+  for (std::size_t i = 0; i < carved.size(); ++i) {
+    carved[i] = static_cast<uint16_t>(b.grid.Cells.Word(static_cast<int32_t>(i)) & AllWalls);
+  }
+  const MazeGrid& g = b.grid;
+  const int32_t start = g.Cells.FlatIndex(g.StartRow, g.StartCol);
+  const int32_t end = g.Cells.FlatIndex(g.EndRow, g.EndCol);
+  std::vector<uint8_t> stack(carved.size());
+  std::vector<uint16_t> cells = carved;
+  DefaultRandom random{kSeed + 1};
+  DefaultRandom same{kSeed + 1};
+  Pacing same_pacing{same, b.idle, b.idle};
+  MazeContext solve{b.grid, b.colors, b.schemes, b.surface, same_pacing, 0.0F, 0.0F, {}};
+  SolveMaze(solve);
+  reference::SolveMaze(cells, b.cols, start, end, random, stack);
+  if (!SameCells(b.grid.Cells, cells, kSolverBits)) state.SkipWithError("not the saver's route");
+  Measure(
+      state, b, [&] { cells = carved; },
+      [&] { reference::SolveMaze(cells, b.cols, start, end, random, stack); });
+}
+
 void Shapes(benchmark::internal::Benchmark* bm) {
   bm->ArgNames({"cols", "rows"})
       ->Args({100, 100})
@@ -134,6 +207,9 @@ BENCHMARK(BM_GenerateDFS)->Apply(Shapes);
 BENCHMARK(BM_GeneratePrim)->Apply(Shapes);
 BENCHMARK(BM_GenerateKruskal)->Apply(Shapes);
 BENCHMARK(BM_SolveMaze)->Apply(Shapes);
+BENCHMARK(BM_ReferenceDFS)->Apply(Shapes);
+BENCHMARK(BM_ReferenceKruskal)->Apply(Shapes);
+BENCHMARK(BM_ReferenceSolve)->Apply(Shapes);
 
 }  // namespace
 }  // namespace quorvel

@@ -28,12 +28,20 @@ inline int32_t ToInt32(double v) {
   return static_cast<int32_t>(r);
 }
 
+// Floor as truncation toward zero, one lower where that rounded a negative fraction up. The
+// random draws take it once per animation step, and std::floor is a library sequence on the
+// baseline x86-64 instruction set, which has no rounding instruction.
+inline int64_t FloorInt64(double v) {
+  const auto t = static_cast<int64_t>(v);
+  return t - static_cast<int64_t>(static_cast<double>(t) > v);
+}
+
 // Floor into the 16-bit and 32-bit ranges, for random numbers and the marker inset.
 inline int16_t FloorInt16(double v) {
-  return static_cast<int16_t>(std::floor(v));
+  return static_cast<int16_t>(FloorInt64(v));
 }
 inline int32_t FloorInt32(double v) {
-  return static_cast<int32_t>(std::floor(v));
+  return static_cast<int32_t>(FloorInt64(v));
 }
 
 }  // namespace quorvel

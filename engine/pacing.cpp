@@ -8,9 +8,6 @@
 namespace quorvel {
 namespace {
 
-constexpr uint64_t kPcgMultiplier = 6364136223846793005ULL;
-constexpr uint64_t kPcgIncrement = 1442695040888963407ULL;
-constexpr double kTwoToMinus24 = 1.0 / 16777216.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int32_t kWholeSecondsPerDay = 86400;
 // A wait ends early enough that a clock set forward or back is noticed soon after.
@@ -33,16 +30,6 @@ void DefaultRandom::Seed(uint32_t seed) {
   Next();
   state_ += seed;
   Next();
-}
-
-float DefaultRandom::Next() {
-  const uint64_t old = state_;
-  state_ = old * kPcgMultiplier + kPcgIncrement;
-  const auto xorshifted = static_cast<uint32_t>(((old >> 18U) ^ old) >> 27U);
-  const auto rot = static_cast<uint32_t>(old >> 59U);
-  const uint32_t out = (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
-  // The top 24 bits fill a float's mantissa exactly, so the result is always below 1.
-  return static_cast<float>(static_cast<double>(out >> 8U) * kTwoToMinus24);
 }
 
 uint32_t SeedFromClock(float seconds_since_midnight) {

@@ -15,11 +15,31 @@ namespace {
 
 constexpr int32_t kSingleCellSet = -1;
 
-// One interior wall, named from the cell east or south of it: DirWest or DirNorth.
-struct Edge {
-  int16_t Col;
-  int16_t Row;
-  int16_t Dir;
+// One interior wall, named from the cell east or south of it, packed into one word: its column
+// (bits 0 to 15), its row (bits 16 to 30) and whether it is the cell's north wall (bit 31; the
+// west wall otherwise). A random pick from the list misses the caches on large grids, and the
+// smaller the entry the fewer pages the list spans.
+class Edge {
+ public:
+  Edge() = default;
+  Edge(int32_t col, int32_t row, int16_t dir)
+      : word_(static_cast<uint32_t>(col) | (static_cast<uint32_t>(row) << kRowShift) |
+              (dir == DirNorth ? kNorthBit : 0U)) {}
+  int16_t Col() const { return static_cast<int16_t>(word_ & kColMask); }
+  int16_t Row() const { return static_cast<int16_t>((word_ & ~kNorthBit) >> kRowShift); }
+  int16_t Dir() const { return North() != 0 ? DirNorth : DirWest; }
+  int32_t Own(int32_t cols) const { return Col() + Row() * cols; }
+  // The flat index of the cell on the other side: one row up for a north wall, one column left
+  // for a west wall. Arithmetic rather than a choice: which kind of wall comes next is random, and
+  // a branch on it would be mispredicted half the time.
+  int32_t Other(int32_t own, int32_t cols) const { return own - 1 - (cols - 1) * North(); }
+
+ private:
+  static constexpr uint32_t kColMask = 0xFFFFU;
+  static constexpr unsigned kRowShift = 16;
+  static constexpr uint32_t kNorthBit = 1U << 31U;
+  int32_t North() const { return static_cast<int32_t>(word_ >> 31U); }
+  uint32_t word_ = 0;
 };
 
 }  // namespace
@@ -65,17 +85,12 @@ void GenerateKruskal(MazeContext& ctx) {
   int32_t joins = 1;
   const FlatSteps steps = FlatStepsFor(g.Cells);
 
+  // UnionParent and Cells share the flat index col + row * cols.
   for (int32_t col = 0; col < cols; ++col) {
     for (int32_t row = 0; row < rows; ++row) {
       g.UnionParent[static_cast<std::size_t>(col + row * cols)] = kSingleCellSet;
-      if (col > 0) {
-        edges[static_cast<std::size_t>(left++)] = {static_cast<int16_t>(col),
-                                                   static_cast<int16_t>(row), DirWest};
-      }
-      if (row > 0) {
-        edges[static_cast<std::size_t>(left++)] = {static_cast<int16_t>(col),
-                                                   static_cast<int16_t>(row), DirNorth};
-      }
+      if (col > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirWest);
+      if (row > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirNorth);
     }
   }
   g.CellCount = rows * cols;
@@ -88,16 +103,15 @@ void GenerateKruskal(MazeContext& ctx) {
     const Edge wall = edges[static_cast<std::size_t>(e)];
     if (e != left) edges[static_cast<std::size_t>(e)] = edges[static_cast<std::size_t>(left)];
 
-    // UnionParent and Cells share the flat index col + row * cols.
-    const int32_t own = wall.Col + wall.Row * cols;
-    const int32_t other = own + steps[static_cast<std::size_t>(wall.Dir)];
+    const int32_t own = wall.Own(cols);
     const int32_t a = FindSet(g.UnionParent, own);
-    const int32_t b = FindSet(g.UnionParent, other);
+    const int32_t b = FindSet(g.UnionParent, wall.Other(own, cols));
     if (a != b) {
       UnionSets(g.UnionParent, a, b);
       ++joins;
-      OpenWallAt(g.Cells, own, wall.Dir, steps);
-      EraseWall(ctx, wall.Row, wall.Col, wall.Dir);
+      const int16_t dir = wall.Dir();
+      OpenWallAt(g.Cells, own, dir, steps);
+      EraseWall(ctx, wall.Row(), wall.Col(), dir);
       Pacing::StepDelay(ctx.GenDelay);
     }
     ctx.pacing.PumpEvents();

@@ -147,6 +147,17 @@ TEST_F(PacingTest, RandomLongFormsTheProductInDoublePrecision) {
   EXPECT_EQ(host.random.draws, 2);
 }
 
+// A negative n (the one case a layout may pass, its result unused) still takes the floor, which
+// lies below the product, not the truncation toward zero.
+TEST_F(PacingTest, RandomIntAndLongTakeTheFloorOfANegativeProduct) {
+  host.random.script = {0.5F, 0.0F, 0.25F, 0.5F};
+  EXPECT_EQ(pacing.RandomInt(-3), -2);
+  EXPECT_EQ(pacing.RandomInt(-3), 0);
+  EXPECT_EQ(pacing.RandomLong(-5), -2);
+  EXPECT_EQ(pacing.RandomLong(-4), -2);
+  EXPECT_EQ(host.random.draws, 4);
+}
+
 TEST(DefaultRandom, StaysInTheUnitIntervalAndRepeatsForTheSameSeed) {
   DefaultRandom a(42);
   DefaultRandom b(42);
