@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/raster.h"
 #include "engine/surface.h"
 
 namespace quorvel {
@@ -14,6 +15,9 @@ constexpr int kGreenShift = 8;
 constexpr int kBlueShift = 16;
 
 }  // namespace dib_pixels
+
+// The layout of a BI_RGB 32-bit DIB section, in which the engine draws the saver's picture.
+constexpr PixelFormat kDibPixelFormat{dib_pixels::kBlueShift, dib_pixels::kGreenShift, 0, 0};
 
 inline uint32_t ToDibPixel(Color color) {
   using namespace dib_pixels;

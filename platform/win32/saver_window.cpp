@@ -9,8 +9,6 @@ namespace {
 
 constexpr const char* kClassName = "QuorvelSaverWindow";
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
-// A tool window stays out of the task bar and out of Alt+Tab.
-constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 constexpr int kBitsPerPixel = 32;
 
 RECT VirtualScreen() {
@@ -23,7 +21,9 @@ RECT VirtualScreen() {
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
+  // CS_OWNDC: one device context for the window's life, so that showing a frame asks the system
+  // for nothing but the blit.
+  wc.style = CS_DBLCLKS | CS_OWNDC;
   wc.lpfnWndProc = procedure;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -35,15 +35,17 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(HINSTANCE instance, SaverWindowEvents& events)
+SaverWindow::SaverWindow(HINSTANCE instance, HWND owner, SaverWindowEvents& events)
     : instance_(instance), events_(events) {
   RegisterWindowClass(instance_, &SaverWindow::WindowProc);
   const RECT screen = VirtualScreen();
-  window_ = CreateWindowExA(kExStyle, kClassName, "", kStyle, screen.left, screen.top,
-                            screen.right - screen.left, screen.bottom - screen.top, nullptr,
-                            nullptr, instance_, this);
+  window_ = CreateWindowExA(0, kClassName, "", kStyle, screen.left, screen.top,
+                            screen.right - screen.left, screen.bottom - screen.top, owner, nullptr,
+                            instance_, this);
+  if (window_ != nullptr) window_dc_ = GetDC(window_);
 }
 
+// The surface is not touched here: pctMaze, whose buffer this is, has gone before the host.
 SaverWindow::~SaverWindow() {
   ReleaseBitmap();
   if (window_ != nullptr) DestroyWindow(window_);
@@ -102,11 +104,14 @@ ClientSize SaverWindow::Client() const {
 }
 
 void SaverWindow::AttachSurface(RasterSurface& surface) {
+  // The engine must not draw into a bitmap that is about to go.
+  if (surface_ != nullptr && surface_->HasBuffer()) surface_->DetachBuffer();
   ReleaseBitmap();
   attached_ = true;
+  surface_ = &surface;
   bitmap_width_ = surface.Width();
   bitmap_height_ = surface.Height();
-  if (bitmap_width_ > 0 && bitmap_height_ > 0) {
+  if (bitmap_width_ > 0 && bitmap_height_ > 0 && window_dc_ != nullptr) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = bitmap_width_;
@@ -115,21 +120,22 @@ void SaverWindow::AttachSurface(RasterSurface& surface) {
     info.bmiHeader.biBitCount = kBitsPerPixel;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(window_);
-    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bitmap_dc_ = CreateCompatibleDC(screen);
-    ReleaseDC(window_, screen);
-    // Without the memory for the image the saver still runs, only nothing reaches the screen.
+    bitmap_ = CreateDIBSection(window_dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_dc_ = CreateCompatibleDC(window_dc_);
+    // Without the memory for the image the saver still runs on the surface's own pixels, only
+    // nothing reaches the screen.
     if (bitmap_ == nullptr || bitmap_dc_ == nullptr) {
       ReleaseBitmap();
     } else {
       bits_ = static_cast<uint32_t*>(bits);
       previous_bitmap_ = SelectObject(bitmap_dc_, bitmap_);
+      // One frame of memory: the DIB is the picture, with rows exactly as wide as the surface.
+      surface.AttachBuffer(bits_, bitmap_width_, kDibPixelFormat);
     }
   }
-  surface_ = &surface;
-  surface.SetPresenter(this);
-  Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
+  pacer_.Reset();
+  surface.SetPresenter(&pacer_);
+  pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
 }
 
 void SaverWindow::ReleaseBitmap() {
@@ -144,32 +150,19 @@ void SaverWindow::ReleaseBitmap() {
   bits_ = nullptr;
 }
 
-void SaverWindow::CopyToBitmap(const RasterSurface& surface, const PixelRect& rect) {
-  assert(surface.Width() == bitmap_width_ && surface.Height() == bitmap_height_);
-  const std::vector<Color>& pixels = surface.Pixels();
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap_width_);
-    for (int x = rect.x; x < rect.x + rect.width; ++x) {
-      const std::size_t i = row + static_cast<std::size_t>(x);
-      bits_[i] = ToDibPixel(pixels[i]);
-    }
+void SaverWindow::Present(FramePacer::Clock::time_point now, bool all) {
+  if (all ? !pacer_.Pending() : !pacer_.Due(now)) return;
+  const DirtyRects rects = pacer_.Take(now);
+  if (window_ == nullptr || bitmap_dc_ == nullptr) return;
+  for (const PixelRect& r : rects) {
+    BitBlt(window_dc_, r.x, r.y, r.width, r.height, bitmap_dc_, r.x, r.y, SRCCOPY);
   }
-}
-
-void SaverWindow::Changed(const PixelRect& changed) {
-  if (window_ == nullptr || bits_ == nullptr || surface_ == nullptr || changed.Empty()) return;
-  // GDI may still be reading the DIB for an earlier copy.
+  // GDI may batch the blits: they must have read the DIB before the engine draws into it again.
   GdiFlush();
-  CopyToBitmap(*surface_, changed);
-  HDC dc = GetDC(window_);
-  BitBlt(dc, changed.x, changed.y, changed.width, changed.height, bitmap_dc_, changed.x, changed.y,
-         SRCCOPY);
-  ReleaseDC(window_, dc);
 }
 
 void SaverWindow::Close() {
   closed_ = true;
-  ShowWindow(window_, SW_HIDE);
 }
 
 void SaverWindow::Paint() {
@@ -179,6 +172,7 @@ void SaverWindow::Paint() {
   if (auto_redraw_ && bitmap_dc_ != nullptr) {
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap_dc_, r.left, r.top,
            SRCCOPY);
+    GdiFlush();
   } else {
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }

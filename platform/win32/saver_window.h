@@ -1,13 +1,16 @@
 // frmSSMain's native window: a borderless black popup over the whole virtual screen, kept out of
-// the task bar. Its window procedure only records what happened; Deliver hands the records to
-// the core from the pump's own frame, so no core handler (nor the throw of EndProgram) ever runs
-// inside a window procedure. It also puts pctMaze on screen: each changed rectangle is copied
-// from a DIB section right away, and WM_PAINT repaints from the same image.
+// the task bar by a hidden owner (a tool window would stay out too, but a window manager then
+// gives it no keyboard focus). Its window procedure only records what happened; Deliver hands the
+// records to the core from the pump's own frame, so no core handler (nor the throw of EndProgram)
+// ever runs inside a window procedure. It also puts pctMaze on screen: the engine draws straight
+// into a DIB section, the changed rectangles are blitted from it at most once per display frame
+// through the window's own device context, and WM_PAINT repaints from the same image.
 #pragma once
 
 #include <deque>
 #include <string>
 
+#include "engine/frame_pacer.h"
 #include "engine/raster.h"
 #include "shell/host.h"
 
@@ -15,10 +18,11 @@
 
 namespace quorvel {
 
-class SaverWindow final : public Presenter {
+class SaverWindow final {
  public:
-  SaverWindow(HINSTANCE instance, SaverWindowEvents& events);
-  ~SaverWindow() override;
+  // owner: a hidden window that keeps this one out of the task bar.
+  SaverWindow(HINSTANCE instance, HWND owner, SaverWindowEvents& events);
+  ~SaverWindow();
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
 
@@ -39,7 +43,8 @@ class SaverWindow final : public Presenter {
 
   void AttachSurface(RasterSurface& surface);
   void SetAutoRedraw(bool on) { auto_redraw_ = on; }
-  // The window is closing: it disappears and takes no more input.
+  // The window is closing: it takes no more input. It stays on screen for the moments until the
+  // program ends, which takes it away without waiting for the window system.
   void Close();
   bool Closed() const { return closed_; }
   // Shown and not yet closed: the program lives on while this holds.
@@ -50,7 +55,9 @@ class SaverWindow final : public Presenter {
   // again from inside; each record is taken off the queue before its handler runs.
   void Deliver();
 
-  void Changed(const PixelRect& changed) override;
+  // Blits what the engine has changed: once a display frame has passed since the last blit, or
+  // everything at once when `all` is set (before any wait).
+  void Present(FramePacer::Clock::time_point now, bool all);
 
  private:
   using Record = SaverInput;
@@ -59,8 +66,6 @@ class SaverWindow final : public Presenter {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void RecordMouseMove();
   void Paint();
-  // Converts the rectangle from packed colour values into the DIB's 0x00RRGGBB pixels.
-  void CopyToBitmap(const RasterSurface& surface, const PixelRect& rect);
   void ReleaseBitmap();
 
   HINSTANCE instance_;
@@ -74,7 +79,9 @@ class SaverWindow final : public Presenter {
   bool attached_ = false;  // the core draws on a surface of the bitmap's size
   POINT last_cursor_{};
 
-  const RasterSurface* surface_ = nullptr;
+  RasterSurface* surface_ = nullptr;
+  FramePacer pacer_;
+  HDC window_dc_ = nullptr;  // the class's own DC, kept for the window's life
   HDC bitmap_dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_bitmap_ = nullptr;

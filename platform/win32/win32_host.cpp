@@ -22,6 +22,9 @@ constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kLongestWaitSeconds = 60.0;
+// The pump asks the system for messages at most this often: a fast animation pumps once per step,
+// far more often, and each asking is a round trip to the window system.
+constexpr std::chrono::milliseconds kPollInterval{1};
 
 static_assert(sizeof(OSVERSIONINFOA) == sizeof(OsVersionInfo));
 
@@ -36,8 +39,8 @@ Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
 Win32Host::~Win32Host() {
   about_.reset();
   options_.reset();
-  if (dialog_owner_ != nullptr) DestroyWindow(dialog_owner_);
   saver_.reset();
+  if (dialog_owner_ != nullptr) DestroyWindow(dialog_owner_);
   if (instance_mutex_ != nullptr) CloseHandle(instance_mutex_);
 }
 
@@ -68,7 +71,7 @@ int32_t Win32Host::ShowCursor(bool show) {
 }
 
 void Win32Host::CreateSaverWindow(SaverWindowEvents& events) {
-  saver_ = std::make_unique<SaverWindow>(instance_, events);
+  saver_ = std::make_unique<SaverWindow>(instance_, DialogOwner(), events);
 }
 
 void Win32Host::ShowSaverWindow() {
@@ -200,17 +203,26 @@ float Win32Host::Timer() {
 }
 
 void Win32Host::PumpEvents() {
+  const FramePacer::Clock::time_point now = FramePacer::Clock::now();
   if (saver_ != nullptr) {
     saver_->FinishShow();
-    saver_->FollowParent();
+    saver_->Present(now, false);
   }
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    // Tab, the arrow keys, Enter and Escape move and press in the dialogs as in any dialog.
-    if (about_ != nullptr && IsDialogMessageA(about_->Handle(), &msg)) continue;
-    if (options_ != nullptr && IsDialogMessageA(options_->Handle(), &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  // Input is still handled within a millisecond of its arrival; after a wait the queue is read
+  // at once, since the wait ended for a reason.
+  if (poll_now_ || now - last_poll_ >= kPollInterval) {
+    poll_now_ = false;
+    last_poll_ = now;
+    // Its parent's size is asked of the system too, so it is looked at as often as the queue.
+    if (saver_ != nullptr) saver_->FollowParent();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // Tab, the arrow keys, Enter and Escape move and press in the dialogs as in any dialog.
+      if (about_ != nullptr && IsDialogMessageA(about_->Handle(), &msg)) continue;
+      if (options_ != nullptr && IsDialogMessageA(options_->Handle(), &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
   }
   // The window procedures have only recorded; the core's handlers run from here, in our frame.
   if (saver_ != nullptr) saver_->Deliver();
@@ -227,17 +239,21 @@ bool Win32Host::HasOpenWindows() {
   return (saver_ != nullptr && saver_->Open()) || (options_ != nullptr && options_->Open());
 }
 
-void Win32Host::WaitForInput(double max_seconds) {
+void Win32Host::WaitFor(DWORD timeout_ms) {
+  if (saver_ != nullptr) saver_->Present(FramePacer::Clock::now(), true);
+  poll_now_ = true;
   if (HasQueuedEvents()) return;
-  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
-  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
-  const auto timeout_ms = static_cast<DWORD>(std::ceil(seconds * kMillisecondsPerSecond));
   MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+void Win32Host::WaitForInput(double max_seconds) {
+  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
+  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
+  WaitFor(static_cast<DWORD>(std::ceil(seconds * kMillisecondsPerSecond)));
+}
+
 void Win32Host::WaitForEvents() {
-  if (HasQueuedEvents()) return;
-  MsgWaitForMultipleObjectsEx(0, nullptr, kIdleWaitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  WaitFor(kIdleWaitMs);
 }
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 // message queue before it hands recorded events to the core.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "engine/pacing.h"
@@ -63,6 +64,8 @@ class Win32Host final : public Host {
 
  private:
   bool HasQueuedEvents() const;
+  // Shows everything the engine has drawn, then blocks until a message arrives or the time is up.
+  void WaitFor(DWORD timeout_ms);
   // Hands the dialogs' records to their models; the options dialog waits while the about box is up.
   void DeliverDialogs();
   // frmAbout, modal: the options dialog takes no input until the box is closed.
@@ -79,6 +82,8 @@ class Win32Host final : public Host {
   std::unique_ptr<AboutView> about_;
   PasswordServices passwords_;
   DefaultRandom random_;
+  std::chrono::steady_clock::time_point last_poll_{};
+  bool poll_now_ = true;
 };
 
 }  // namespace quorvel

@@ -1,5 +1,8 @@
 // The entry point of quorvel.scr: the settings record, the registry store and the Win32 host live
-// here for the whole run, and the program's life is Program::Run.
+// here for the whole run, and the program's life is Program::Run. When it returns the cursor is
+// shown again and every setting is stored (each write completes before the call that makes it
+// returns), so the process ends there and then: destroying the windows first would wait for the
+// window system to take them down (under Wine without a window manager, two seconds).
 #include "settings/saver_settings.h"
 #include "shell/program.h"
 
@@ -11,5 +14,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   quorvel::RegistryStore store;
   quorvel::Win32Host host(instance);
   quorvel::Program program(host, store, settings);
-  return program.Run();
+  ExitProcess(static_cast<UINT>(program.Run()));
 }

@@ -5,17 +5,32 @@
 #   mouse_ignored  mouse moves do nothing with the stored default (IgnoreMouse true); a key ends it
 #   mouse_fourth   with IgnoreMouse "False", the fourth mouse move ends it and not the third
 # QUORVEL_SCREEN sets another screen size, to see the window and the maze follow it.
+# QUORVEL_WM=openbox runs the case under a window manager: the saver window must take the keyboard
+# focus there and stay out of the task bar.
 source "$QUORVEL_WINE_LIB"
 : "${QUORVEL_CASE:?}"
 
 # QUORVEL_SCREEN, when set, is the size of the test's screen (default 1024x768).
 screen=${QUORVEL_SCREEN:-1024x768}
 qw_begin -screen 0 "${screen}x24"
+[[ ${QUORVEL_WM:-} == openbox ]] && qw_start_openbox
 [[ $QUORVEL_CASE == mouse_fourth ]] && qw_set_setting IgnoreMouse False
 
 qw_start_saver /s
 window=$(q_wait_window QuorvelSaver 30)
 q_wait_maze 30
+if [[ ${QUORVEL_WM:-} == openbox ]]; then
+  states=$(xprop -id "$window" _NET_WM_STATE)
+  [[ $states == *_NET_WM_STATE_SKIP_TASKBAR* ]] ||
+    q_fail "the saver window is not kept out of the task bar: $states"
+  focus=
+  for i in $(seq 1 100); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ $focus == "$window" ]] && break
+    sleep 0.1
+  done
+  [[ $focus == "$window" ]] || q_fail "the saver window $window has no keyboard focus ($focus has)"
+fi
 geometry=$(xdotool getwindowgeometry --shell "$window")
 grep -qx "WIDTH=${screen%x*}" <<<"$geometry" && grep -qx "HEIGHT=${screen#*x}" <<<"$geometry" &&
   grep -qx 'X=0' <<<"$geometry" && grep -qx 'Y=0' <<<"$geometry" ||
