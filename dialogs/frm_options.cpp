@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <optional>
 
 #include "settings/conversions.h"
@@ -314,11 +315,9 @@ DialogOutcome frmOptions::Click(OptionsControl button) {
   ValidatePending();
   switch (button) {
     case C::cmdOK:
-      SetOptions();
-      return DialogOutcome::EndProgram;
+      return SetOptions() ? DialogOutcome::EndProgram : DialogOutcome::ShowSaveFailure;
     case C::cmdApply:
-      SetOptions();
-      return DialogOutcome::Stay;
+      return SetOptions() ? DialogOutcome::Stay : DialogOutcome::ShowSaveFailure;
     case C::cmdAbout:
       return DialogOutcome::ShowAbout;
     case C::cmdCancel:
@@ -333,7 +332,7 @@ DialogOutcome frmOptions::QueryUnload() {
   return DialogOutcome::EndProgram;
 }
 
-void frmOptions::SetOptions() {
+bool frmOptions::SetOptions() {
   ValidatePending();
   settings_.SolvePause = kPauseSeconds;
   settings_.GenPause = kPauseSeconds;
@@ -348,9 +347,17 @@ void frmOptions::SetOptions() {
   settings_.IgnoreMouse = State(C::chkIgnoreMouse).checked;
   settings_.MaxCellSize = BoxNumber(C::txtMaxCellSize);
   settings_.MinCellSize = BoxNumber(C::txtMinCellSize);
-  // A store that refuses (a read-only folder, a full disk) keeps its old texts; the dialog goes
-  // on and shows nothing, as for every store failure.
-  WriteSaverSettings(store_, settings_);
+  // A store that refuses (a read-only folder, a full disk) keeps its old texts; the user is told,
+  // and the dialog keeps the values so that nothing typed is lost.
+  const std::optional<StoreFailure> failure = WriteSaverSettings(store_, settings_);
+  if (!failure) {
+    save_failure_.clear();
+    return true;
+  }
+  save_failure_ =
+      "The settings could not be saved to " + failure->where + ": " + failure->reason + ".";
+  std::fprintf(stderr, "quorvel: %s\n", save_failure_.c_str());
+  return false;
 }
 
 }  // namespace quorvel

@@ -22,7 +22,9 @@
 // validates a text box that was typed into and not yet validated, as the focus moving would, so
 // a typed number is clamped before a bar moves or a button acts even where the toolkit keeps the
 // focus in the box. On EndProgram the view ends the program itself; on ShowAbout it shows a fresh
-// frmAbout modally and comes back. Nothing here throws or shows a message.
+// frmAbout modally and comes back; on ShowSaveFailure (OK or Apply could not store the settings)
+// it shows SaveFailure() in a message box titled kSaveFailureTitle and the dialog stays open
+// with the user's values. Nothing here throws or shows a window.
 #pragma once
 
 #include <array>
@@ -82,6 +84,7 @@ struct ControlState {
 class frmOptions {
  public:
   static constexpr DialogFrame kFrame{"Options", 4575, 4125};
+  static constexpr std::string_view kSaveFailureTitle = "Settings Not Saved";
 
   // Creating the dialog runs its Load handling.
   frmOptions(SettingsStore& store, SaverSettings& settings);
@@ -105,9 +108,11 @@ class frmOptions {
   DialogOutcome Click(OptionsControl button);
   DialogOutcome QueryUnload();
 
-  // Takes the controls into SaverSettings and stores the eight keys. A store that refuses keeps
-  // what it held and the dialog goes on as if stored; nothing is shown.
-  void SetOptions();
+  // Takes the controls into SaverSettings and stores the eight keys as one write. False when the
+  // store refused, which keeps what it held: SaveFailure() then names the place and the reason,
+  // and the same text goes to stderr as one line.
+  bool SetOptions();
+  const std::string& SaveFailure() const { return save_failure_; }
 
  private:
   ControlState& Mutable(OptionsControl control) {
@@ -131,6 +136,7 @@ class frmOptions {
   std::array<ControlState, kOptionsControlCount> controls_{};
   std::array<bool, kOptionsControlCount> typed_{};  // text boxes typed into since validated
   uint32_t revision_ = 0;
+  std::string save_failure_;
 };
 
 }  // namespace quorvel

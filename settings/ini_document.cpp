@@ -12,6 +12,7 @@ constexpr char kAssign = '=';
 constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr std::string_view kCommentStarts = ";#";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -40,6 +41,8 @@ std::string KeyLineText(std::string_view key, std::string_view text) {
 }  // namespace
 
 IniDocument::IniDocument(std::string_view contents) {
+  byte_order_mark_ = contents.starts_with(kByteOrderMark);
+  if (byte_order_mark_) contents.remove_prefix(kByteOrderMark.size());
   while (!contents.empty()) {
     const std::size_t end = contents.find(kLineBreak);
     lines_.emplace_back(contents.substr(0, end));
@@ -113,7 +116,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 }
 
 std::string IniDocument::Contents() const {
-  std::string out;
+  std::string out(byte_order_mark_ ? kByteOrderMark : std::string_view());
   for (const std::string& line : lines_) {
     out += line;
     out += kLineBreak;

@@ -1,5 +1,6 @@
 // The text of an INI file as its lines, with the look-up and the in-place edit of one key. Lines
-// it is not asked to change come back out exactly as they went in.
+// it is not asked to change come back out exactly as they went in. A UTF-8 byte-order mark at the
+// start, which some editors write, is not part of the first line and is written back as found.
 #pragma once
 
 #include <optional>
@@ -34,6 +35,7 @@ class IniDocument {
   std::optional<KeyLine> FindLine(std::string_view section, std::string_view key) const;
 
   std::vector<std::string> lines_;
+  bool byte_order_mark_ = false;
 };
 
 }  // namespace quorvel

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "settings/ini_document.h"
+#include "settings/settings_file.h"
 
 namespace quorvel {
 namespace {
@@ -17,64 +19,14 @@ namespace {
 constexpr std::string_view kFolderName = "Quorvel";
 constexpr std::string_view kFileName = "Quorvel.ini";
 constexpr std::string_view kHomeConfigFolder = ".config";
-constexpr std::string_view kTempSuffix = ".XXXXXX";  // mkstemp fills in the six letters
-constexpr std::size_t kReadChunk = 4096;
 constexpr mode_t kPermissionBits = 07777;
+constexpr int kInjectedError = EIO;
 constexpr std::string_view kForbiddenInText = "\r\n";
 constexpr std::string_view kForbiddenInKey = "\r\n=[];#";
 constexpr std::string_view kBlanks = " \t";
 
 bool HasText(const char* value) {
   return value != nullptr && value[0] != '\0';
-}
-
-// Closes the descriptor when it goes out of scope, whatever path leaves the function.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  // Closes now and reports whether the close succeeded: a failed close can mean lost data.
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-// The whole file; an empty text when it does not exist; nullopt when it exists but cannot be
-// read, so that a write never replaces a file whose contents it could not see.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    if (errno == ENOENT) return std::string();
-    return std::nullopt;
-  }
-  std::string contents;
-  std::vector<char> buffer(kReadChunk);
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return contents;
-    contents.append(buffer.data(), static_cast<std::size_t>(n));
-  }
-}
-
-bool WriteAll(int fd, const std::string& contents) {
-  const char* p = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 bool HasAny(std::string_view text, std::string_view forbidden) {
@@ -95,6 +47,48 @@ bool IsStorableText(std::string_view text) {
                            kBlanks.find(text.back()) == std::string_view::npos));
 }
 
+bool WriteAll(int fd, const std::string& contents) {
+  const char* p = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+StoreFailure Failure(const std::filesystem::path& where, std::string reason) {
+  return {where.string(), std::move(reason)};
+}
+
+std::string Reason(std::string_view what, int error) {
+  std::string reason(what);
+  reason += ": ";
+  reason += std::strerror(error);
+  return reason;
+}
+
+// The settings of one reading of the file.
+class DocumentSnapshot final : public SettingsSnapshot {
+ public:
+  explicit DocumentSnapshot(std::string_view contents) : document_(contents) {}
+  std::string ReadSetting(std::string_view application, std::string_view section,
+                          std::string_view key, std::string_view default_text) override {
+    if (application != kApplication) return std::string(default_text);
+    return document_.Find(section, key).value_or(std::string(default_text));
+  }
+
+ private:
+  IniDocument document_;
+};
+
 }  // namespace
 
 std::optional<std::filesystem::path> DefaultIniPath(const char* xdg_config_home, const char* home) {
@@ -114,61 +108,90 @@ IniFileStore::IniFileStore(std::filesystem::path file, FaultInjector fault)
 
 std::string IniFileStore::ReadSetting(std::string_view application, std::string_view section,
                                       std::string_view key, std::string_view default_text) {
-  if (file_.empty() || application != kApplication) return std::string(default_text);
-  // An unreadable file reads like a missing one: the saver runs on its defaults.
-  const std::optional<std::string> contents = ReadWholeFile(file_);
-  if (!contents) return std::string(default_text);
-  return IniDocument(*contents).Find(section, key).value_or(std::string(default_text));
+  return Load()->ReadSetting(application, section, key, default_text);
 }
 
-bool IniFileStore::WriteSetting(std::string_view application, std::string_view section,
-                                std::string_view key, std::string_view text) {
-  if (file_.empty() || application != kApplication) return false;
-  if (!IsStorableKey(key) || !IsStorableKey(section) || !IsStorableText(text)) return false;
-  const std::optional<std::string> contents = ReadWholeFile(file_);
-  if (!contents) return false;
-  IniDocument document(*contents);
-  document.Set(section, key, text);
-  return ReplaceFile(document.Contents());
+std::unique_ptr<SettingsSnapshot> IniFileStore::Load() {
+  if (file_.empty()) return std::make_unique<DocumentSnapshot>("");
+  FileReading reading = Fails(Step::ReadFile) ? FileReading{{}, std::strerror(kInjectedError)}
+                                              : ReadRegularFile(file_, kMaxFileSize);
+  if (reading.problem) {
+    // A file that cannot be read reads like a missing one: the saver runs on its defaults.
+    std::fprintf(stderr, "quorvel: settings file %s: %s; using the default settings\n",
+                 file_.c_str(), reading.problem->c_str());
+    reading.contents.clear();
+  }
+  return std::make_unique<DocumentSnapshot>(reading.contents);
 }
 
-bool IniFileStore::ReplaceFile(const std::string& contents) const {
-  const std::filesystem::path folder = file_.parent_path();
+std::optional<StoreFailure> IniFileStore::WriteSettings(std::string_view application,
+                                                        std::string_view section,
+                                                        std::span<const SettingText> values) {
+  if (file_.empty()) {
+    return StoreFailure{"the settings file",
+                        "neither XDG_CONFIG_HOME nor HOME names a folder for it"};
+  }
+  if (application != kApplication) return Failure(file_, "not this program's settings");
+  bool storable = IsStorableKey(section);
+  for (const SettingText& v : values) {
+    storable = storable && IsStorableKey(v.key) && IsStorableText(v.text);
+  }
+  if (!storable) return Failure(file_, "a key or a text that the file cannot hold");
+
+  std::string problem;
+  const std::optional<std::filesystem::path> target = ResolveLinks(file_, problem);
+  if (!target) return Failure(file_, problem);
+  // A file whose contents cannot be seen is never replaced: the lines it holds would be lost.
+  const FileReading reading = ReadRegularFile(*target, kMaxFileSize);
+  if (reading.problem) return Failure(*target, *reading.problem);
+  IniDocument document(reading.contents);
+  for (const SettingText& v : values) document.Set(section, v.key, v.text);
+  return ReplaceFile(*target, document.Contents());
+}
+
+std::optional<StoreFailure> IniFileStore::ReplaceFile(const std::filesystem::path& target,
+                                                      const std::string& contents) const {
+  const std::filesystem::path folder = target.parent_path();
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error || Fails(WriteStep::CreateFolder)) return false;
+  if (error) return Failure(target, "cannot create its folder: " + error.message());
+  if (Fails(Step::CreateFolder))
+    return Failure(target, Reason("cannot create its folder", kInjectedError));
 
-  // The temporary file sits in the same folder, so the rename below stays on one file system
-  // and replaces the old file in one step.
-  // Built by appending: GCC 12 at -O3 reports a false -Wrestrict overlap for `"." + string`.
-  std::string hidden_name = ".";
-  hidden_name += file_.filename().string();
-  std::string temp_name = (folder / hidden_name).string();
-  temp_name += kTempSuffix;
-  if (Fails(WriteStep::CreateTemp)) return false;
-  FileDescriptor fd(::mkstemp(temp_name.data()));
-  if (fd.Get() < 0) return false;
+  RemoveAbandonedTempFiles(target);
+  // The temporary file sits in the target's folder, so the rename below stays on one file system
+  // and replaces the old file in one step. Its lock is held until after the rename.
+  if (Fails(Step::CreateTemp)) {
+    return Failure(target, Reason("cannot create a temporary file", kInjectedError));
+  }
+  const LockedTempFile temp(target);
+  if (!temp.Valid()) return Failure(target, Reason("cannot create a temporary file", errno));
 
   // From here on every failure removes the temporary file; the old file was never touched.
-  const auto give_up = [&temp_name] {
-    ::unlink(temp_name.c_str());
-    return false;
+  const auto give_up = [&](std::string_view what, int error_number) {
+    temp.Remove();
+    return Failure(target, Reason(what, error_number));
   };
   struct stat old_file {};
-  if (::stat(file_.c_str(), &old_file) == 0) {
+  if (::stat(target.c_str(), &old_file) == 0) {
     // Keep the permissions the user gave the file; mkstemp's own are owner-only.
-    ::fchmod(fd.Get(), old_file.st_mode & kPermissionBits);
+    ::fchmod(temp.Descriptor(), old_file.st_mode & kPermissionBits);
   }
-  if (!WriteAll(fd.Get(), contents) || Fails(WriteStep::WriteTemp)) return give_up();
-  if (::fsync(fd.Get()) != 0 || Fails(WriteStep::SyncTemp)) return give_up();
-  if (!fd.Close()) return give_up();
-  if (Fails(WriteStep::ReplaceFile) || ::rename(temp_name.c_str(), file_.c_str()) != 0) {
-    return give_up();
+  if (!WriteAll(temp.Descriptor(), contents)) return give_up("cannot write", errno);
+  if (Fails(Step::WriteTemp)) return give_up("cannot write", kInjectedError);
+  if (::fsync(temp.Descriptor()) != 0) return give_up("cannot flush to disk", errno);
+  if (Fails(Step::SyncTemp)) return give_up("cannot flush to disk", kInjectedError);
+  if (Fails(Step::ReplaceFile)) return give_up("cannot replace the file", kInjectedError);
+  if (::rename(temp.Name().c_str(), target.c_str()) != 0) {
+    return give_up("cannot replace the file", errno);
   }
   // Make the rename itself durable; the new file is in place either way.
-  FileDescriptor folder_fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC));
-  if (folder_fd.Get() >= 0) ::fsync(folder_fd.Get());
-  return true;
+  const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    ::fsync(folder_fd);
+    ::close(folder_fd);
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -1,13 +1,23 @@
 // The Linux settings store: one INI file per user, $XDG_CONFIG_HOME/Quorvel/Quorvel.ini.
 //
 // Keys live as Key=Text lines under [Settings]. Key and section names match in any letter case,
-// as INI readers usually do, and blanks around names and texts are ignored when reading. Every
-// write rewrites the whole file atomically: a temporary file in the same folder is written,
-// flushed to disk and renamed over the old one, so a failure at any point (a full disk, a
-// read-only folder) leaves the old file exactly as it was. Lines the store does not own (other
-// sections, comments, unknown keys) are kept as they stand.
+// as INI readers usually do, and blanks around names and texts are ignored when reading. Lines the
+// store does not own (other sections, comments, unknown keys) are kept as they stand.
+//
+// Reading takes only a regular file of at most kMaxFileSize bytes, opened without blocking: a
+// FIFO, a device, a folder or an oversized file at the path reads as no settings at all, with
+// one line on stderr saying why, so a hostile file can neither hang the saver nor exhaust its
+// memory.
+//
+// Every write rewrites the whole file atomically: a temporary file in the same folder is written,
+// flushed to disk and renamed over the old one, so a failure or a kill at any point leaves the
+// old file or the new one, never a mix. A settings file that is a symbolic link (as dotfile
+// managers keep them) is written through to the link's final target, in the target's folder, and
+// the link stays. The temporary file is locked while its writer lives; a later write removes the
+// temporary files whose lock it can take, which only a dead writer's can be.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,10 +36,12 @@ std::optional<std::filesystem::path> DefaultIniPath(const char* xdg_config_home,
 
 class IniFileStore final : public SettingsStore {
  public:
-  // The steps of a write, in order; the tests make one of them fail.
-  enum class WriteStep { CreateFolder, CreateTemp, WriteTemp, SyncTemp, ReplaceFile };
+  static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+
+  // The steps that touch the disk, in order; the tests make one of them fail or count them.
+  enum class Step { ReadFile, CreateFolder, CreateTemp, WriteTemp, SyncTemp, ReplaceFile };
   // Returns true to make the step fail as if the system had refused it.
-  using FaultInjector = std::function<bool(WriteStep)>;
+  using FaultInjector = std::function<bool(Step)>;
 
   // An empty path is a user with no place for settings: every key reads as missing and every
   // write is refused.
@@ -40,16 +52,20 @@ class IniFileStore final : public SettingsStore {
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view default_text) override;
 
-  // False, with the file untouched, when the file cannot be read or replaced, or when the key or
-  // the text could not be read back as written (a line break, a key with '=' or blanks around it).
-  bool WriteSetting(std::string_view application, std::string_view section, std::string_view key,
-                    std::string_view text) override;
+  // Reads and parses the file once; the snapshot answers every read of the load from that.
+  std::unique_ptr<SettingsSnapshot> Load() override;
+
+  // Refused, with the file untouched, when the file cannot be read or replaced, or when a key or
+  // a text could not be read back as written (a line break, a key with '=' or blanks around it).
+  std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
+                                            std::span<const SettingText> values) override;
 
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  bool Fails(WriteStep step) const { return fault_ && fault_(step); }
-  bool ReplaceFile(const std::string& contents) const;
+  bool Fails(Step step) const { return fault_ && fault_(step); }
+  std::optional<StoreFailure> ReplaceFile(const std::filesystem::path& target,
+                                          const std::string& contents) const;
 
   std::filesystem::path file_;
   FaultInjector fault_;

@@ -21,8 +21,10 @@ class OverlayStore final : public SettingsStore {
 
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view default_text) override;
-  bool WriteSetting(std::string_view application, std::string_view section, std::string_view key,
-                    std::string_view text) override;
+  std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
+                                            std::span<const SettingText> values) override;
+  // One snapshot of the store beneath, with the run's values laid over it.
+  std::unique_ptr<SettingsSnapshot> Load() override;
 
  private:
   SettingsStore& base_;

@@ -1,6 +1,7 @@
 #include "settings/readers.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "settings/conversions.h"
@@ -22,14 +23,15 @@ constexpr int16_t kDialogDefaultMinCellSize = 4;
 constexpr int16_t kPreviewMaxCellSize = 4;
 constexpr int16_t kPreviewMinCellSize = 8;
 
-// Each read passes the default as text, as the store hands it back for a missing key; a stored
-// text that does not convert falls back to the same default.
+// All reads of one load come from one snapshot of the store. Each read passes the default as text,
+// as the store hands it back for a missing key; a stored text that does not convert falls back to
+// the same default.
 class KeyReader {
  public:
-  explicit KeyReader(SettingsStore& store) : store_(store) {}
+  explicit KeyReader(SettingsStore& store) : snapshot_(store.Load()) {}
 
   std::string Text(std::string_view key, std::string_view default_text) {
-    return store_.ReadSetting(kApplication, kSection, key, default_text);
+    return snapshot_->ReadSetting(kApplication, kSection, key, default_text);
   }
   float Single(std::string_view key, float fallback) {
     return TextToSingle(Text(key, SingleToText(fallback))).value_or(fallback);
@@ -48,7 +50,7 @@ class KeyReader {
   }
 
  private:
-  SettingsStore& store_;
+  std::unique_ptr<SettingsSnapshot> snapshot_;
 };
 
 }  // namespace

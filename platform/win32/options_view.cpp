@@ -1,6 +1,7 @@
 #include "platform/win32/options_view.h"
 
 #include <algorithm>
+#include <string>
 
 #include "shell/program_end.h"
 
@@ -142,6 +143,11 @@ DialogOutcome OptionsView::Deliver() {
     switch (outcome) {
       case DialogOutcome::ShowAbout:
         return outcome;
+      case DialogOutcome::ShowSaveFailure:
+        // Modal: the dialog takes no input until the box is closed, then goes on as it was.
+        MessageBoxA(window_.Handle(), model_.SaveFailure().c_str(),
+                    std::string(frmOptions::kSaveFailureTitle).c_str(), MB_OK | MB_ICONERROR);
+        break;
       case DialogOutcome::CloseDialog:
       case DialogOutcome::EndProgram:
         // Unload the dialog, then end the whole program from this frame of ours.

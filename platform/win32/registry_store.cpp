@@ -5,10 +5,13 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <ktmw32.h>
+
 namespace quorvel {
 namespace {
 
 constexpr const char* kSoftwareKey = "Software\\";
+constexpr const char* kUserRoot = "HKEY_CURRENT_USER\\";
 constexpr char kKeySeparator = '\\';
 // A value that grows between the size query and the read is asked for again, a few times.
 constexpr int kReadAttempts = 3;
@@ -24,8 +27,10 @@ std::string KeyPath(std::string_view application, std::string_view section) {
 class OpenKey {
  public:
   OpenKey() = default;
-  ~OpenKey() {
+  ~OpenKey() { Close(); }
+  void Close() {
     if (key_ != nullptr) RegCloseKey(key_);
+    key_ = nullptr;
   }
   OpenKey(const OpenKey&) = delete;
   OpenKey& operator=(const OpenKey&) = delete;
@@ -35,6 +40,37 @@ class OpenKey {
  private:
   HKEY key_ = nullptr;
 };
+
+// A registry transaction of the kernel's transaction manager; not Valid() where the system has
+// none to offer.
+class Transaction {
+ public:
+  Transaction() : handle_(CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr)) {}
+  ~Transaction() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// The system's text for an error code, without its line break.
+std::string ErrorText(LONG status) {
+  char* buffer = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(status), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text = length > 0 ? std::string(buffer, length) : "error " + std::to_string(status);
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
+    text.pop_back();
+  }
+  return text;
+}
 
 // The string of a REG_SZ value without its terminating NULs; nothing for any other outcome.
 bool ReadString(HKEY key, const std::string& name, std::string& out) {
@@ -73,19 +109,39 @@ std::string RegistryStore::ReadSetting(std::string_view application, std::string
   return text;
 }
 
-bool RegistryStore::WriteSetting(std::string_view application, std::string_view section,
-                                 std::string_view key, std::string_view text) {
+std::optional<StoreFailure> RegistryStore::WriteSettings(std::string_view application,
+                                                         std::string_view section,
+                                                         std::span<const SettingText> values) {
+  const std::string path = KeyPath(application, section);
+  const std::string where = kUserRoot + path;
+  // Closing the transaction without a commit rolls back every value written in it.
+  const Transaction transaction;
   OpenKey k;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0, nullptr,
-                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, k.Out(),
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
+  const DWORD options = REG_OPTION_NON_VOLATILE;
+  LONG status = ERROR_CALL_NOT_IMPLEMENTED;
+  if (transaction.Valid()) {
+    status =
+        RegCreateKeyTransactedA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, options, KEY_SET_VALUE,
+                                nullptr, k.Out(), nullptr, transaction.Get(), nullptr);
   }
-  const std::string value(text);
-  // The stored size counts the terminating NUL, as REG_SZ requires.
-  return RegSetValueExA(k.Get(), std::string(key).c_str(), 0, REG_SZ,
-                        reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  const bool transacted = status == ERROR_SUCCESS;
+  if (!transacted) {
+    status = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, options, KEY_SET_VALUE,
+                             nullptr, k.Out(), nullptr);
+  }
+  if (status != ERROR_SUCCESS) return StoreFailure{where, ErrorText(status)};
+  for (const SettingText& v : values) {
+    // The stored size counts the terminating NUL, as REG_SZ requires.
+    status = RegSetValueExA(k.Get(), std::string(v.key).c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(v.text.c_str()),
+                            static_cast<DWORD>(v.text.size() + 1));
+    if (status != ERROR_SUCCESS) return StoreFailure{where, ErrorText(status)};
+  }
+  k.Close();
+  if (transacted && CommitTransaction(transaction.Get()) == FALSE) {
+    return StoreFailure{where, ErrorText(static_cast<LONG>(GetLastError()))};
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -12,9 +12,12 @@ class RegistryStore final : public SettingsStore {
   // default: a hand-edited registry never stops the saver.
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view default_text) override;
-  // False when the registry refuses; the value stored before stays as it was.
-  bool WriteSetting(std::string_view application, std::string_view section, std::string_view key,
-                    std::string_view text) override;
+  // All values in one registry transaction, committed at once, so a writer killed or refused
+  // part-way leaves every old value. Where the system offers no registry transactions the values
+  // are written one after another through one open key: a refusal is then reported, but the
+  // values written before it stay.
+  std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
+                                            std::span<const SettingText> values) override;
 };
 
 }  // namespace quorvel

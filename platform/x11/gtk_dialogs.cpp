@@ -83,6 +83,7 @@ struct GtkDialogs::State {
   void SyncOptions();
   void BuildAbout();
   void CloseAbout();
+  void ShowSaveFailure();
   void DestroyAll();
   void Handle(const Recorded& r);
   void Follow(Dialog dialog, DialogOutcome outcome);
@@ -367,6 +368,17 @@ void GtkDialogs::State::CloseAbout() {
   about.model.reset();
 }
 
+// Modal over the options dialog, which stays open with the user's values behind it.
+void GtkDialogs::State::ShowSaveFailure() {
+  GtkWidget* box = gtk_message_dialog_new(
+      GTK_WINDOW(options.window),
+      static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", options.model->SaveFailure().c_str());
+  gtk_window_set_title(GTK_WINDOW(box), std::string(frmOptions::kSaveFailureTitle).c_str());
+  g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show_all(box);
+}
+
 void GtkDialogs::State::DestroyAll() {
   CloseAbout();
   if (options.window != nullptr) gtk_widget_destroy(options.window);
@@ -381,6 +393,9 @@ void GtkDialogs::State::Follow(Dialog dialog, DialogOutcome outcome) {
       break;
     case DialogOutcome::ShowAbout:
       if (about.window == nullptr) BuildAbout();
+      break;
+    case DialogOutcome::ShowSaveFailure:
+      ShowSaveFailure();
       break;
     case DialogOutcome::CloseDialog:
       if (dialog == Dialog::About) {

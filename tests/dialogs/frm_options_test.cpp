@@ -349,19 +349,26 @@ TEST_F(OptionsTest, AboutAsksForTheAboutBoxAndStoresNothing) {
   EXPECT_EQ(store.Size(), 0U);
 }
 
-TEST_F(OptionsTest, StoreThatRefusesLosesNothingAndTheDialogGoesOn) {
+// A refused save is reported, on OK and Apply alike, and the dialog stays open with the user's
+// values; once the store takes writes again, OK stores them and ends.
+TEST_F(OptionsTest, StoreThatRefusesIsReportedLosesNothingAndTheDialogStays) {
   Put("GenSpeed", "7");
   Open();
   store.refuse_writes = true;
   dialog->Scroll(C::sldGenSpeed, 3);
-  EXPECT_EQ(dialog->Click(C::cmdApply), DialogOutcome::Stay);
-  EXPECT_EQ(store.Get("GenSpeed"), "7");
-  EXPECT_EQ(store.Size(), 1U);
+  for (const C button : {C::cmdApply, C::cmdOK}) {
+    EXPECT_EQ(dialog->Click(button), DialogOutcome::ShowSaveFailure);
+    EXPECT_EQ(dialog->SaveFailure(), "The settings could not be saved to memory: writes refused.");
+    EXPECT_EQ(store.Get("GenSpeed"), "7");
+    EXPECT_EQ(store.Size(), 1U);
+    EXPECT_EQ(S(C::sldGenSpeed).value, 3);
+  }
   dialog->Scroll(C::sldGenSpeed, 4);
   EXPECT_EQ(S(C::txtGenSpeed).text, "4");
   store.refuse_writes = false;
   EXPECT_EQ(dialog->Click(C::cmdOK), DialogOutcome::EndProgram);
   EXPECT_EQ(store.Get("GenSpeed"), "4");
+  EXPECT_EQ(dialog->SaveFailure(), "");
 }
 
 TEST_F(OptionsTest, EchoesOfTheViewsOwnRefreshChangeNothing) {

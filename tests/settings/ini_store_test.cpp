@@ -134,14 +134,13 @@ TEST_F(IniStoreTest, FileWithoutTheSectionGetsItAppended) {
 // behind, and a store that writes again once the fault is gone.
 TEST_F(IniStoreTest, FailedWriteAtAnyStepLeavesTheOldFileIntact) {
   const std::string old_contents = "[Other]\nA=1\n[Settings]\nGenSpeed=7\n";
-  for (const auto step :
-       {IniFileStore::WriteStep::CreateFolder, IniFileStore::WriteStep::CreateTemp,
-        IniFileStore::WriteStep::WriteTemp, IniFileStore::WriteStep::SyncTemp,
-        IniFileStore::WriteStep::ReplaceFile}) {
+  for (const auto step : {IniFileStore::Step::CreateFolder, IniFileStore::Step::CreateTemp,
+                          IniFileStore::Step::WriteTemp, IniFileStore::Step::SyncTemp,
+                          IniFileStore::Step::ReplaceFile}) {
     SCOPED_TRACE(static_cast<int>(step));
     WriteFile(old_contents);
     bool faulty = true;
-    IniFileStore store(file, [&](IniFileStore::WriteStep s) { return faulty && s == step; });
+    IniFileStore store(file, [&](IniFileStore::Step s) { return faulty && s == step; });
     EXPECT_FALSE(Write(store, "GenSpeed", "3"));
     EXPECT_EQ(FileContents(), old_contents);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Quorvel.ini"});

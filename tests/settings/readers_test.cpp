@@ -12,7 +12,8 @@
 namespace quorvel {
 namespace {
 
-// A memory store that notes every key read and every key written, in order.
+// A memory store that notes every key read and every key written, in order, and how many
+// writes the keys came in.
 class RecordingStore final : public SettingsStore {
  public:
   std::string ReadSetting(std::string_view application, std::string_view section,
@@ -20,10 +21,11 @@ class RecordingStore final : public SettingsStore {
     reads.emplace_back(key);
     return values.ReadSetting(application, section, key, default_text);
   }
-  bool WriteSetting(std::string_view application, std::string_view section, std::string_view key,
-                    std::string_view text) override {
-    writes.emplace_back(key, text);
-    return values.WriteSetting(application, section, key, text);
+  std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
+                                            std::span<const SettingText> batch) override {
+    ++batches;
+    for (const SettingText& v : batch) writes.emplace_back(v.key, v.text);
+    return values.WriteSettings(application, section, batch);
   }
   void Put(std::string_view key, std::string_view text) {
     values.WriteSetting(kApplication, kSection, key, text);
@@ -32,6 +34,7 @@ class RecordingStore final : public SettingsStore {
   MemoryStore values;
   std::vector<std::string> reads;
   std::vector<std::pair<std::string, std::string>> writes;
+  int batches = 0;
 };
 
 SaverSettings ReadSaver(RecordingStore& store, int16_t run_mode = ModeSaver) {
@@ -185,12 +188,14 @@ TEST(WriterTest, WritesTheEightKeysInOrderAsPlainTexts) {
   s.IgnoreMouse = false;
   s.MaxCellSize = 50;
   s.MinCellSize = 4;
-  EXPECT_TRUE(WriteSaverSettings(store, s));
+  EXPECT_EQ(WriteSaverSettings(store, s), std::nullopt);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"GenSpeed", "10"},     {"SolveSpeed", "1"},        {"Algorithm", "3"},
       {"ShowSolve", "False"}, {"ShowBackTracks", "True"}, {"IgnoreMouse", "False"},
       {"MaxCellSize", "50"},  {"MinCellSize", "4"}};
   EXPECT_EQ(store.writes, expected);
+  // All eight as one write, so that the store can replace them in one step.
+  EXPECT_EQ(store.batches, 1);
 }
 
 TEST(WriterTest, RefusedStoreReportsFailureAndKeepsWhatWasStored) {
@@ -198,7 +203,9 @@ TEST(WriterTest, RefusedStoreReportsFailureAndKeepsWhatWasStored) {
   store.WriteSetting(kApplication, kSection, "GenSpeed", "7");
   store.refuse_writes = true;
   SaverSettings s;
-  EXPECT_FALSE(WriteSaverSettings(store, s));
+  const std::optional<StoreFailure> failure = WriteSaverSettings(store, s);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->reason, "writes refused");
   EXPECT_EQ(store.Get("GenSpeed"), "7");
   EXPECT_EQ(store.Size(), 1U);
 }

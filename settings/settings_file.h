@@ -1,0 +1,56 @@
+// The file operations behind the INI store, each safe against what may sit at a settings path:
+// a bounded, non-blocking read of regular files only, the resolution of a chain of symbolic links,
+// and temporary files that stay locked while their writer lives.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// What reading a file found: its contents (empty when it does not exist), or why it cannot be
+// used (an error text, such as "not a regular file").
+struct FileReading {
+  std::string contents;
+  std::optional<std::string> problem;
+};
+
+// Reads the file when it is a regular file of at most max_size bytes. Symbolic links are
+// followed; the file is opened without blocking and checked again once open, so a FIFO or a
+// device swapped in between is never read.
+FileReading ReadRegularFile(const std::filesystem::path& file, std::size_t max_size);
+
+// The file a path finally names once every symbolic link on the way is followed (a missing
+// target is returned as it stands, so a write creates it); nullopt with the reason in `problem`
+// when the chain cannot be followed (a loop, an unreadable link).
+std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& file,
+                                                  std::string& problem);
+
+// A temporary file next to `target`, created, then locked for as long as it stays open; the
+// descriptor closes when it goes out of scope.
+class LockedTempFile {
+ public:
+  // Check Valid(); on failure errno says why.
+  explicit LockedTempFile(const std::filesystem::path& target);
+  LockedTempFile(const LockedTempFile&) = delete;
+  LockedTempFile& operator=(const LockedTempFile&) = delete;
+  ~LockedTempFile();
+
+  bool Valid() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+  const std::string& Name() const { return name_; }
+  // Removes the file by name (the descriptor stays open and locked until destruction).
+  void Remove() const;
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Removes the temporary files of `target`'s writers that have died: those whose lock can be
+// taken. A live writer holds its file's lock from before its name can be seen to past its rename.
+void RemoveAbandonedTempFiles(const std::filesystem::path& target);
+
+}  // namespace quorvel
