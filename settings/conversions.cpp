@@ -37,21 +37,38 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// A value from_chars found outside the double range: with an exponent, a negative one means an
-// underflow; without one, only a pure fraction can underflow. Anything else overflowed.
-double OutOfRangeValue(std::string_view unsigned_text, bool negative) {
-  const std::size_t exponent = unsigned_text.find_first_of("eE");
-  const bool underflow = exponent != std::string_view::npos
-                             ? unsigned_text.substr(exponent + 1).starts_with('-')
-                             : unsigned_text.front() == '.' || unsigned_text.starts_with("0.");
-  if (underflow) return 0.0;
-  const double huge = std::numeric_limits<double>::infinity();
-  return negative ? -huge : huge;
+// Saturates well beyond any exponent a double can reach, so that no sum below overflows.
+constexpr int64_t kExponentLimit = int64_t{1} << 40;
+
+// The decimal order of magnitude of a number from_chars found outside the range of its type:
+// the power of ten of its first significant digit. Only its sign matters, since such a number
+// lies far from 1 either way: above 0 the number overflowed, below it underflowed. Computed from
+// the digits themselves, so hundreds of leading or trailing zeros and exponents of any length
+// count for what they are.
+int64_t OrderOfMagnitude(std::string_view unsigned_text) {
+  const std::size_t exponent_at = unsigned_text.find_first_of("eE");
+  const std::string_view mantissa = unsigned_text.substr(0, exponent_at);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  // The digits' position relative to the decimal point (the point itself takes no place).
+  const int64_t position = first < point
+                               ? static_cast<int64_t>(point - first) - 1
+                               : static_cast<int64_t>(point) - static_cast<int64_t>(first);
+  int64_t exponent = 0;
+  if (exponent_at != std::string_view::npos) {
+    std::string_view digits = unsigned_text.substr(exponent_at + 1);
+    const bool negative = digits.starts_with('-');
+    if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+    for (const char c : digits) exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+    if (negative) exponent = -exponent;
+  }
+  return position + exponent;
 }
 
-}  // namespace
-
-std::optional<double> TextToNumber(std::string_view text) {
+// The number of a decimal text in type T: from_chars rounds correctly however long the text;
+// beyond T's range the result is an infinity of the text's sign or a zero.
+template <typename T>
+std::optional<T> ParseDecimal(std::string_view text) {
   std::string_view rest = TrimBlanks(text);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -60,19 +77,26 @@ std::optional<double> TextToNumber(std::string_view text) {
   }
   // from_chars would also take "inf" and "nan", which are not decimal numbers.
   if (rest.empty() || !(IsDigit(rest.front()) || rest.front() == '.')) return std::nullopt;
-  double value = 0.0;
+  T value = 0;
   const char* end = rest.data() + rest.size();
   const auto [ptr, ec] = std::from_chars(rest.data(), end, value, std::chars_format::general);
   if (ptr != end) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) return OutOfRangeValue(rest, negative);
-  if (ec != std::errc()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    value = OrderOfMagnitude(rest) > 0 ? std::numeric_limits<T>::infinity() : T{0};
+  } else if (ec != std::errc()) {
+    return std::nullopt;
+  }
   return negative ? -value : value;
 }
 
+}  // namespace
+
+std::optional<double> TextToNumber(std::string_view text) {
+  return ParseDecimal<double>(text);
+}
+
 std::optional<float> TextToSingle(std::string_view text) {
-  const std::optional<double> number = TextToNumber(text);
-  if (!number) return std::nullopt;
-  return static_cast<float>(*number);
+  return ParseDecimal<float>(text);
 }
 
 std::optional<int16_t> TextToInt16(std::string_view text) {

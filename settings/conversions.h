@@ -15,7 +15,7 @@ namespace quorvel {
 // like any other large number.
 std::optional<double> TextToNumber(std::string_view text);
 
-// The number as single precision.
+// The number the text holds, rounded once, straight to single precision.
 std::optional<float> TextToSingle(std::string_view text);
 
 // The number rounded to the nearest whole number, a half to the even neighbour, and saturated into

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -59,6 +60,45 @@ TEST(ConversionsTest, StoredTextsReadAsTheirValues) {
     EXPECT_EQ(TextToInt16(c.text), c.whole);
     EXPECT_EQ(TextToBoolean(c.text), c.boolean);
   }
+}
+
+// The text head, then n zeros, then tail (built by appending: GCC 12 at -O3 reports a false
+// overlap for a short literal + string).
+std::string WithZeros(std::string_view head, std::size_t n, std::string_view tail) {
+  std::string text(head);
+  text.append(n, '0');
+  text += tail;
+  return text;
+}
+
+// Long texts get the value they mean, the same as the C library's correctly rounded reading:
+// hundreds of digits on either side of the point and exponents of any length, in both directions.
+TEST(ConversionsTest, LongTextsReadAsTheReferenceReadsThem) {
+  const std::string texts[] = {
+      WithZeros("1", 400, "e-1"),       // 1e399: beyond the range, +inf
+      WithZeros("0.0", 400, "1e+5"),    // 1e-397: a zero
+      WithZeros("-1", 400, "e-1"),      // -inf
+      WithZeros("0.0", 400, "1e+500"),  // 1e99: in range after all
+      WithZeros("1", 400, "e-395"),     // 1e5
+      WithZeros("1", 400, "e-800"),     // 1e-400: a zero
+      WithZeros("0.", 300, "1e600"),    // 1e299
+      "1e99999999999999999999999999",   // +inf
+      "1e-99999999999999999999999999",  // a zero
+      "0e99999999999999999999999999",   // zero
+      "12345678901234567890123456789012345678901234567890.5",
+      WithZeros(".", 350, "25e352"),  // 2.5
+      WithZeros("7.", 500, "1"),      // just above 7
+      WithZeros("39", 37, ""),        // beyond a float, not a double
+      "1e-50",                        // below a float, not a double
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("text \"" + text.substr(0, 60) + "\" of " + std::to_string(text.size()));
+    EXPECT_EQ(TextToNumber(text), std::strtod(text.c_str(), nullptr));
+    EXPECT_EQ(TextToSingle(text), std::strtof(text.c_str(), nullptr));
+  }
+  EXPECT_EQ(TextToInt16(WithZeros("1", 400, "e-1")), INT16_MAX);
+  EXPECT_EQ(TextToInt16(WithZeros("-0.0", 400, "1e+5")), 0);
+  EXPECT_EQ(TextToBoolean(WithZeros("0.0", 400, "1e+5")), false);
 }
 
 TEST(ConversionsTest, ValuesWriteAsPlainTexts) {
