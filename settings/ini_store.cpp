@@ -68,6 +68,13 @@ StoreFailure Failure(const std::filesystem::path& where, std::string reason) {
   return {where.string(), std::move(reason)};
 }
 
+// The file as the user named it and, for a link, the file it leads to, which is written.
+StoreFailure Failure(const std::filesystem::path& file, const std::filesystem::path& target,
+                     std::string reason) {
+  if (file == target) return Failure(file, std::move(reason));
+  return {file.string() + " (a link to " + target.string() + ")", std::move(reason)};
+}
+
 std::string Reason(std::string_view what, int error) {
   std::string reason(what);
   reason += ": ";
@@ -143,10 +150,12 @@ std::optional<StoreFailure> IniFileStore::WriteSettings(std::string_view applica
   if (!target) return Failure(file_, problem);
   // A file whose contents cannot be seen is never replaced: the lines it holds would be lost.
   const FileReading reading = ReadRegularFile(*target, kMaxFileSize);
-  if (reading.problem) return Failure(*target, *reading.problem);
+  if (reading.problem) return Failure(file_, *target, *reading.problem);
   IniDocument document(reading.contents);
   for (const SettingText& v : values) document.Set(section, v.key, v.text);
-  return ReplaceFile(*target, document.Contents());
+  std::optional<StoreFailure> failure = ReplaceFile(*target, document.Contents());
+  if (failure) failure = Failure(file_, *target, std::move(failure->reason));
+  return failure;
 }
 
 std::optional<StoreFailure> IniFileStore::ReplaceFile(const std::filesystem::path& target,

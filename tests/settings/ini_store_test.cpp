@@ -1,8 +1,15 @@
 #include "settings/ini_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +17,7 @@
 #include <string>
 
 #include "settings/readers.h"
+#include "settings/writer.h"
 
 namespace quorvel {
 namespace {
@@ -199,6 +207,167 @@ TEST_F(IniStoreTest, SaverReadsWhatWasWrittenThroughTheFile) {
   EXPECT_EQ(settings.GenSpeed, 5.0F);
   EXPECT_EQ(settings.MinCellSize, 6);
   EXPECT_EQ(settings.MaxCellSize, 40);
+}
+
+// What stands at the settings path instead of a plain file: each reads as no settings at all,
+// at once and without growing memory, and each refuses a write with a reason, untouched.
+TEST_F(IniStoreTest, PathsThatAreNotPlainFilesReadAsDefaultsAndRefuseWrites) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+      {"oversized file",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "[Settings]\nGenSpeed=7\n"
+                                            << std::string(IniFileStore::kMaxFileSize, ';');
+       },
+       "larger than 1024 KiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    IniFileStore store(file);
+    EXPECT_EQ(Read(store, "GenSpeed", "2"), "2");
+    const SettingText value{"GenSpeed", "3"};
+    const std::optional<StoreFailure> failure =
+        store.WriteSettings(kApplication, kSection, std::span(&value, 1));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->where,
+              fs::is_symlink(file) ? file.string() + " (a link to /dev/zero)" : file.string());
+    EXPECT_EQ(failure->reason, c.reason);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Quorvel.ini"});
+  }
+}
+
+TEST_F(IniStoreTest, FileOfExactlyTheLimitIsRead) {
+  const std::string head = "[Settings]\nGenSpeed=7\n";
+  WriteFile(head + std::string(IniFileStore::kMaxFileSize - head.size(), ';'));
+  IniFileStore store(file);
+  EXPECT_EQ(Read(store, "GenSpeed"), "7");
+}
+
+// Editors that write a byte-order mark: the first section still counts, a write changes it in
+// place (one [Settings] section) and the mark stays where the editor put it.
+TEST_F(IniStoreTest, ByteOrderMarkIsSkippedAndKept) {
+  WriteFile("\xEF\xBB\xBF[Settings]\r\nGenSpeed=7\r\n");
+  IniFileStore store(file);
+  EXPECT_EQ(Read(store, "GenSpeed"), "7");
+  ASSERT_TRUE(Write(store, "GenSpeed", "3"));
+  EXPECT_EQ(FileContents(), "\xEF\xBB\xBF[Settings]\r\nGenSpeed=3\n");
+}
+
+// A settings file kept as a link (through a chain of them, one relative): the write lands in the
+// final target, atomically in the target's folder, and every link stays a link.
+TEST_F(IniStoreTest, WritesThroughAChainOfLinksToTheFinalTarget) {
+  const fs::path dotfiles = folder / "dotfiles" / "quorvel";
+  fs::create_directories(dotfiles);
+  const fs::path target = dotfiles / "settings.ini";
+  std::ofstream(target) << "[Settings]\nGenSpeed=7\n";
+  fs::create_symlink(target, dotfiles / "current.ini");
+  fs::create_directories(file.parent_path());
+  fs::create_symlink("../dotfiles/quorvel/current.ini", folder / "Quorvel" / "link.ini");
+  fs::create_symlink("link.ini", file);
+
+  IniFileStore store(file);
+  EXPECT_EQ(Read(store, "GenSpeed"), "7");
+  ASSERT_TRUE(Write(store, "GenSpeed", "3"));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_symlink(folder / "Quorvel" / "link.ini"));
+  EXPECT_TRUE(fs::is_symlink(dotfiles / "current.ini"));
+  std::ifstream in(target);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "[Settings]\nGenSpeed=3\n");
+  EXPECT_EQ(Read(store, "GenSpeed"), "3");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dotfiles)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"current.ini", "settings.ini"}));
+}
+
+TEST_F(IniStoreTest, LinkLoopRefusesTheWrite) {
+  fs::create_directories(file.parent_path());
+  fs::create_symlink("Quorvel.ini", file);
+  IniFileStore store(file);
+  EXPECT_EQ(Read(store, "GenSpeed", "2"), "2");
+  EXPECT_FALSE(Write(store, "GenSpeed", "3"));
+  EXPECT_TRUE(fs::is_symlink(file));
+}
+
+// One OK is one replacement of the file holding every key, and one load reads the file once.
+TEST_F(IniStoreTest, OneWriteHoldsEveryKeyAndOneLoadReadsTheFileOnce) {
+  WriteFile("[Settings]\nGenSpeed=7\nAlgorithm=2\n");
+  int reads = 0;
+  int replacements = 0;
+  IniFileStore store(file, [&](IniFileStore::Step step) {
+    reads += step == IniFileStore::Step::ReadFile;
+    replacements += step == IniFileStore::Step::ReplaceFile;
+    return false;
+  });
+  SaverSettings settings;
+  settings.RunMode = ModeSaver;
+  ReadSaverSettings(store, settings);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(settings.Algorithm, 2);
+  ReadDialogSettings(store);
+  EXPECT_EQ(reads, 2);
+
+  settings.GenSpeed = 5;
+  ASSERT_EQ(WriteSaverSettings(store, settings), std::nullopt);
+  EXPECT_EQ(replacements, 1);
+  EXPECT_EQ(FileContents(),
+            "[Settings]\nGenSpeed=5\nAlgorithm=2\nSolveSpeed=2\nShowSolve=True\n"
+            "ShowBackTracks=True\nIgnoreMouse=True\nMaxCellSize=40\nMinCellSize=2\n");
+}
+
+// A refused write says where and why, in words from the system.
+TEST_F(IniStoreTest, FailedWriteNamesTheFileAndTheReason) {
+  WriteFile("[Settings]\nGenSpeed=7\n");
+  IniFileStore store(file, [](IniFileStore::Step s) { return s == IniFileStore::Step::WriteTemp; });
+  const SettingText value{"GenSpeed", "3"};
+  const std::optional<StoreFailure> failure =
+      store.WriteSettings(kApplication, kSection, std::span(&value, 1));
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->where, file.string());
+  EXPECT_EQ(failure->reason, std::string("cannot write: ") + std::strerror(EIO));
+}
+
+// Temporary files of writers that died are removed by the next write; one whose writer still
+// holds its lock, and files that only look alike, stay.
+TEST_F(IniStoreTest, NextWriteRemovesOnlyTheTemporaryFilesOfDeadWriters) {
+  WriteFile("[Settings]\nGenSpeed=7\n");
+  const fs::path dir = file.parent_path();
+  for (const char* name : {".Quorvel.ini.aaaaaa.saving", ".Quorvel.ini.bbbbbb.saving"}) {
+    std::ofstream(dir / name) << "[Settings]\nGenSpeed=1";
+  }
+  const fs::path live = dir / ".Quorvel.ini.cccccc.saving";
+  std::ofstream(live) << "half";
+  const int live_fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live_fd, 0);
+  // A lock on another open file description, as a writer in another process holds it.
+  ASSERT_EQ(::flock(live_fd, LOCK_EX), 0);
+  for (const char* name : {".Quorvel.ini.backup", "Quorvel.ini.old", ".Quorvel.ini.dddddd.kept"}) {
+    std::ofstream(dir / name) << "mine";
+  }
+  IniFileStore store(file);
+  ASSERT_TRUE(Write(store, "GenSpeed", "3"));
+  ::close(live_fd);
+  std::vector<std::string> names = FolderEntries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".Quorvel.ini.backup", ".Quorvel.ini.cccccc.saving",
+                                             ".Quorvel.ini.dddddd.kept", "Quorvel.ini",
+                                             "Quorvel.ini.old"}));
 }
 
 }  // namespace
