@@ -12,6 +12,9 @@ constexpr char kAssign = '=';
 constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr std::string_view kCommentStarts = ";#";
+constexpr std::string_view kForbiddenInText = "\r\n";
+constexpr std::string_view kForbiddenInName = "\r\n=[];#";
+constexpr std::string_view kStoredBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
@@ -38,7 +41,24 @@ std::string KeyLineText(std::string_view key, std::string_view text) {
   return line;
 }
 
+bool HasAny(std::string_view text, std::string_view forbidden) {
+  return text.find_first_of(forbidden) != std::string_view::npos;
+}
+
+bool HasBlankAround(std::string_view text) {
+  return !text.empty() && (kStoredBlanks.find(text.front()) != std::string_view::npos ||
+                           kStoredBlanks.find(text.back()) != std::string_view::npos);
+}
+
 }  // namespace
+
+bool IniDocument::IsStorableName(std::string_view name) {
+  return !name.empty() && !HasAny(name, kForbiddenInName) && !HasBlankAround(name);
+}
+
+bool IniDocument::IsStorableText(std::string_view text) {
+  return !HasAny(text, kForbiddenInText) && !HasBlankAround(text);
+}
 
 IniDocument::IniDocument(std::string_view contents) {
   byte_order_mark_ = contents.starts_with(kByteOrderMark);

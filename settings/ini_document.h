@@ -25,6 +25,12 @@ class IniDocument {
   // Every line followed by a line break.
   std::string Contents() const;
 
+  // Whether Set can store the name (of a key or a section) or the text so that Find hands it back
+  // unchanged: no line breaks, no blanks around it, and in a name none of the characters that
+  // mean something else on an INI line.
+  static bool IsStorableName(std::string_view name);
+  static bool IsStorableText(std::string_view text);
+
  private:
   struct KeyLine {
     std::size_t index;  // into lines_

@@ -21,30 +21,9 @@ constexpr std::string_view kFileName = "Quorvel.ini";
 constexpr std::string_view kHomeConfigFolder = ".config";
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kInjectedError = EIO;
-constexpr std::string_view kForbiddenInText = "\r\n";
-constexpr std::string_view kForbiddenInKey = "\r\n=[];#";
-constexpr std::string_view kBlanks = " \t";
 
 bool HasText(const char* value) {
   return value != nullptr && value[0] != '\0';
-}
-
-bool HasAny(std::string_view text, std::string_view forbidden) {
-  return text.find_first_of(forbidden) != std::string_view::npos;
-}
-
-// A key the file could not hand back unchanged: empty, blanks around it, or characters that mean
-// something else on an INI line.
-bool IsStorableKey(std::string_view key) {
-  return !key.empty() && !HasAny(key, kForbiddenInKey) &&
-         kBlanks.find(key.front()) == std::string_view::npos &&
-         kBlanks.find(key.back()) == std::string_view::npos;
-}
-
-bool IsStorableText(std::string_view text) {
-  return !HasAny(text, kForbiddenInText) &&
-         (text.empty() || (kBlanks.find(text.front()) == std::string_view::npos &&
-                           kBlanks.find(text.back()) == std::string_view::npos));
 }
 
 bool WriteAll(int fd, const std::string& contents) {
@@ -139,9 +118,10 @@ std::optional<StoreFailure> IniFileStore::WriteSettings(std::string_view applica
                         "neither XDG_CONFIG_HOME nor HOME names a folder for it"};
   }
   if (application != kApplication) return Failure(file_, "not this program's settings");
-  bool storable = IsStorableKey(section);
+  bool storable = IniDocument::IsStorableName(section);
   for (const SettingText& v : values) {
-    storable = storable && IsStorableKey(v.key) && IsStorableText(v.text);
+    storable =
+        storable && IniDocument::IsStorableName(v.key) && IniDocument::IsStorableText(v.text);
   }
   if (!storable) return Failure(file_, "a key or a text that the file cannot hold");
 

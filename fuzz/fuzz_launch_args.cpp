@@ -1,0 +1,27 @@
+// The Linux program's arguments and the XSCREENSAVER_WINDOW variable: any of them give a command
+// line for the core, and a window to draw into only when one was named or asked for.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/args.h"
+#include "platform/x11/launch_args.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace quorvel;
+  std::vector<std::string> args = SplitArguments(data, size);
+  // The first piece, when it starts with '=', stands for the environment variable.
+  std::optional<std::string> environment;
+  if (!args.empty() && args.front().starts_with('=')) {
+    environment = args.front().substr(1);
+    args.erase(args.begin());
+  }
+  const LaunchArgs launch = ParseLaunchArgs(args, environment);
+  if (launch.foreign_window.has_value()) Check(launch.command_line == "/s");
+  for (const std::string& arg : args) {
+    if (const auto id = ParseWindowId(arg)) Check(*id != 0 && *id <= 0x1FFFFFFFUL);
+  }
+  return 0;
+}

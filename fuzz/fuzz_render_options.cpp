@@ -1,0 +1,24 @@
+// quorvel-render's options: any arguments are accepted with every value in its range, or
+// refused with a message.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/args.h"
+#include "tools/render_options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace quorvel;
+  std::string error;
+  const auto options = ParseRenderOptions(SplitArguments(data, size), error);
+  if (!options) {
+    Check(!error.empty());
+    return 0;
+  }
+  Check(options->Width >= 1 && options->Width <= 8192);
+  Check(options->Height >= 1 && options->Height <= 8192);
+  Check(options->Algorithm >= 0 && options->Algorithm <= 3);
+  Check(options->MinCellSize >= 1 && options->MaxCellSize >= 1);
+  Check(!options->OutPath.empty());
+  return 0;
+}
