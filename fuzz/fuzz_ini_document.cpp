@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       !quorvel::IniDocument::IsStorableText(in.text)) {
     return 0;
   }
-  const std::string other_key = in.key == "Algorithm" ? "MinCellSize" : "Algorithm";
+  // A key that is not the one set in any letter case.
+  const std::string other_key =
+      quorvel::IniDocument("[S]\nAlgorithm=1").Find("S", in.key) ? "MinCellSize" : "Algorithm";
   const auto other_before = document.Find(kSection, other_key);
   document.Set(kSection, in.key, in.text);
   Check(document.Find(kSection, in.key) == std::string(in.text));

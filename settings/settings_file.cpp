@@ -68,6 +68,7 @@ FileReading ReadRegularFile(const std::filesystem::path& file, std::size_t max_s
     if (errno == ENOENT) return {};
     return {{}, ErrorText(errno)};
   }
+  if (S_ISDIR(before.st_mode)) return {{}, "a folder, not a regular file"};
   if (!S_ISREG(before.st_mode)) return {{}, "not a regular file"};
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.Get() < 0) {

@@ -222,7 +222,8 @@ TEST_F(IniStoreTest, PathsThatAreNotPlainFilesReadAsDefaultsAndRefuseWrites) {
        "not a regular file"},
       {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
        "not a regular file"},
-      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); },
+       "a folder, not a regular file"},
       {"oversized file",
        [](const fs::path& p) {
          std::ofstream(p, std::ios::binary) << "[Settings]\nGenSpeed=7\n"

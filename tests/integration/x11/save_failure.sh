@@ -43,7 +43,7 @@ q_click cmdOK
 q_expect_failure_box
 q_click cmdApply
 q_expect_failure_box
-[[ $(grep -c "quorvel: The settings could not be saved to $Q_INI: not a regular file." \
+[[ $(grep -c "quorvel: The settings could not be saved to $Q_INI: a folder, not a regular file." \
   "$Q_TMP/quorvel.log") == 2 ]] || q_fail "expected two lines on stderr: $(cat "$Q_TMP/quorvel.log")"
 
 rmdir "$Q_INI"
