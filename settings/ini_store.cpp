@@ -144,8 +144,9 @@ std::optional<StoreFailure> IniFileStore::ReplaceFile(const std::filesystem::pat
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) return Failure(target, "cannot create its folder: " + error.message());
-  if (Fails(Step::CreateFolder))
+  if (Fails(Step::CreateFolder)) {
     return Failure(target, Reason("cannot create its folder", kInjectedError));
+  }
 
   RemoveAbandonedTempFiles(target);
   // The temporary file sits in the target's folder, so the rename below stays on one file system

@@ -14,6 +14,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kBytesPerMiB = std::size_t{1} << 20;
 constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
 constexpr int kTempAttempts = 8;
 constexpr std::string_view kTempSuffix = ".saving";
@@ -39,7 +40,10 @@ std::string ErrorText(int error) {
 }
 
 std::string TooLarge(std::size_t max_size) {
-  return "larger than " + std::to_string(max_size / 1024) + " KiB";
+  if (max_size % kBytesPerMiB == 0) {
+    return "larger than " + std::to_string(max_size / kBytesPerMiB) + " MiB";
+  }
+  return "larger than " + std::to_string(max_size) + " bytes";
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {

@@ -229,7 +229,7 @@ TEST_F(IniStoreTest, PathsThatAreNotPlainFilesReadAsDefaultsAndRefuseWrites) {
          std::ofstream(p, std::ios::binary) << "[Settings]\nGenSpeed=7\n"
                                             << std::string(IniFileStore::kMaxFileSize, ';');
        },
-       "larger than 1024 KiB"},
+       "larger than 1 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
