@@ -1,5 +1,6 @@
 #include "platform/win32/registry_store.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,13 @@ bool ReadString(HKEY key, const std::string& name, std::string& out) {
   return false;
 }
 
+LONG SetString(HKEY key, std::string_view name, const std::string& text) {
+  // The stored size counts the terminating NUL, as REG_SZ requires.
+  return RegSetValueExA(key, std::string(name).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(text.c_str()),
+                        static_cast<DWORD>(text.size() + 1));
+}
+
 }  // namespace
 
 std::string RegistryStore::ReadSetting(std::string_view application, std::string_view section,
@@ -126,16 +134,32 @@ std::optional<StoreFailure> RegistryStore::WriteSettings(std::string_view applic
   }
   const bool transacted = status == ERROR_SUCCESS;
   if (!transacted) {
-    status = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, options, KEY_SET_VALUE,
-                             nullptr, k.Out(), nullptr);
+    status = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, options,
+                             KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, k.Out(), nullptr);
   }
   if (status != ERROR_SUCCESS) return StoreFailure{where, ErrorText(status)};
-  for (const SettingText& v : values) {
-    // The stored size counts the terminating NUL, as REG_SZ requires.
-    status = RegSetValueExA(k.Get(), std::string(v.key).c_str(), 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(v.text.c_str()),
-                            static_cast<DWORD>(v.text.size() + 1));
-    if (status != ERROR_SUCCESS) return StoreFailure{where, ErrorText(status)};
+  // Without a transaction the old values are kept aside, to be put back when a later value is
+  // refused.
+  std::vector<std::optional<std::string>> old_values;
+  if (!transacted) {
+    for (const SettingText& v : values) {
+      std::string text;
+      old_values.push_back(ReadString(k.Get(), std::string(v.key), text)
+                               ? std::optional<std::string>(std::move(text))
+                               : std::nullopt);
+    }
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    status = SetString(k.Get(), values[i].key, values[i].text);
+    if (status == ERROR_SUCCESS) continue;
+    for (std::size_t j = 0; j < i && !transacted; ++j) {
+      if (old_values[j]) {
+        SetString(k.Get(), values[j].key, *old_values[j]);
+      } else {
+        RegDeleteValueA(k.Get(), std::string(values[j].key).c_str());
+      }
+    }
+    return StoreFailure{where, ErrorText(status)};
   }
   k.Close();
   if (transacted && CommitTransaction(transaction.Get()) == FALSE) {

@@ -14,8 +14,8 @@ class RegistryStore final : public SettingsStore {
                           std::string_view key, std::string_view default_text) override;
   // All values in one registry transaction, committed at once, so a writer killed or refused
   // part-way leaves every old value. Where the system offers no registry transactions the values
-  // are written one after another through one open key: a refusal is then reported, but the
-  // values written before it stay.
+  // are written one after another through one open key, and a refused one puts back the old
+  // values written before it; only a writer killed part-way can then leave a mix.
   std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
                                             std::span<const SettingText> values) override;
 };
