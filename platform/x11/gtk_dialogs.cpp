@@ -370,10 +370,13 @@ void GtkDialogs::State::CloseAbout() {
 
 // Modal over the options dialog, which stays open with the user's values behind it.
 void GtkDialogs::State::ShowSaveFailure() {
+  // A file name need not be UTF-8; the label only takes UTF-8.
+  gchar* text = g_utf8_make_valid(options.model->SaveFailure().c_str(), -1);
   GtkWidget* box = gtk_message_dialog_new(
       GTK_WINDOW(options.window),
       static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", options.model->SaveFailure().c_str());
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text);
+  g_free(text);
   gtk_window_set_title(GTK_WINDOW(box), std::string(frmOptions::kSaveFailureTitle).c_str());
   g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show_all(box);
