@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "settings/overlay_store.h"
 #include "settings/readers.h"
 #include "settings/writer.h"
 
@@ -369,6 +370,23 @@ TEST_F(IniStoreTest, NextWriteRemovesOnlyTheTemporaryFilesOfDeadWriters) {
   EXPECT_EQ(names, (std::vector<std::string>{".Quorvel.ini.backup", ".Quorvel.ini.cccccc.saving",
                                              ".Quorvel.ini.dddddd.kept", "Quorvel.ini",
                                              "Quorvel.ini.old"}));
+}
+
+// A run's own values laid over the file: still one reading of the file per load.
+TEST_F(IniStoreTest, OverlayOnTheFileReadsItOncePerLoad) {
+  WriteFile("[Settings]\nGenSpeed=7\nAlgorithm=2\n");
+  int reads = 0;
+  IniFileStore file_store(file, [&](IniFileStore::Step step) {
+    reads += step == IniFileStore::Step::ReadFile;
+    return false;
+  });
+  OverlayStore overlay(file_store, {{"GenSpeed", "3"}});
+  SaverSettings settings;
+  settings.RunMode = ModeSaver;
+  ReadSaverSettings(overlay, settings);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(settings.GenSpeed, 3.0F);
+  EXPECT_EQ(settings.Algorithm, 2);
 }
 
 }  // namespace
