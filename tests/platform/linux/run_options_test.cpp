@@ -96,6 +96,12 @@ TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
       {{"--window", "--geometry", "big"},
        "--geometry takes WxH or WxH+X+Y, each side from 1 to 32767, not \"big\""},
       {{"--window", "-geometry"}, "-geometry needs a value: WxH or WxH+X+Y"},
+      // Found by fuzzing: a value with a line break or another control character echoed as it
+      // stood made the error two lines.
+      {{"--max-cell-size", "97\n"},
+       "--max-cell-size takes a number of pixels from 2 to 50, not \"97?\""},
+      {{"-algorithm", "prim\r\x1b"},
+       "-algorithm takes random, depth-first, prim or kruskal, not \"prim??\""},
   };
   for (const Case& c : cases) {
     const RunOptions run = ParseRunOptions(c.args);
