@@ -143,7 +143,7 @@ std::optional<StoreFailure> IniFileStore::ReplaceFile(const std::filesystem::pat
   const std::filesystem::path folder = target.parent_path();
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) return Failure(target, "cannot create its folder: " + error.message());
+  if (error) return Failure(target, Reason("cannot create its folder", error.value()));
   if (Fails(Step::CreateFolder)) {
     return Failure(target, Reason("cannot create its folder", kInjectedError));
   }

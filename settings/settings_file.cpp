@@ -40,10 +40,9 @@ std::string ErrorText(int error) {
 }
 
 std::string TooLarge(std::size_t max_size) {
-  if (max_size % kBytesPerMiB == 0) {
-    return "larger than " + std::to_string(max_size / kBytesPerMiB) + " MiB";
-  }
-  return "larger than " + std::to_string(max_size) + " bytes";
+  std::string text = "larger than ";
+  if (max_size % kBytesPerMiB == 0) return text + std::to_string(max_size / kBytesPerMiB) + " MiB";
+  return text + std::to_string(max_size) + " bytes";
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
