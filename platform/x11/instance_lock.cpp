@@ -1,17 +1,46 @@
 #include "platform/x11/instance_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 namespace quorvel {
 namespace {
 
 constexpr mode_t kLockFileMode = 0600;
+constexpr mode_t kOthersAccess = 0077;
 constexpr const char* kFallbackDir = "/tmp";
+
+// Opens the lock file, creating it if need be, and keeps it only when it is a plain file of this
+// user that no one else may open: in a shared folder such as /tmp another user could have made
+// it first, and a link there could point anywhere. O_NONBLOCK keeps a FIFO at the path from
+// blocking the open.
+int OpenOwnLockFile(const std::string& path) {
+  const int fd =
+      open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLockFileMode);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & kOthersAccess) != 0 || info.st_nlink != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A lock on the file's first byte. Open-file-description locks: unlike flock, a test for a
+// conflicting lock on the same description ignores the caller's own lock, so an instance can hold
+// its lock first and then ask about the others, with no moment in which it holds none.
+struct flock FirstByte(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  return lock;
+}
 
 }  // namespace
 
@@ -22,16 +51,14 @@ std::string InstanceLock::LockPath() {
 }
 
 InstanceLock::InstanceLock() {
-  // A lock file that cannot be opened (a foreign file of that name in /tmp, a read-only folder)
-  // reports no other instance: the saver then starts as if it were alone, which is the harmless
-  // side to err on.
-  fd_ = open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockFileMode);
+  fd_ = OpenOwnLockFile(LockPath());
   if (fd_ < 0) return;
-  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    held_by_another_ = errno == EWOULDBLOCK;
-    close(fd_);
-    fd_ = -1;
-  }
+  struct flock shared = FirstByte(F_RDLCK);
+  if (fcntl(fd_, F_OFD_SETLK, &shared) != 0) return;
+  // Any other instance's shared lock stands in the way of an exclusive one.
+  struct flock probe = FirstByte(F_WRLCK);
+  if (fcntl(fd_, F_OFD_GETLK, &probe) != 0) return;
+  another_may_run_ = probe.l_type != F_UNLCK;
 }
 
 InstanceLock::~InstanceLock() {

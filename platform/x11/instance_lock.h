@@ -1,6 +1,10 @@
-// The per-user lock behind AnotherInstanceRunning: an flock on a file named after the user's id.
-// The kernel drops the lock when its holder exits, however it exits, so a crashed instance cannot
-// leave it behind.
+// The per-user lock behind AnotherInstanceRunning. Every instance holds a shared lock on a file
+// named after the user's id for its whole life, and asks whether anyone else holds one too. The
+// kernel drops a lock when its holder exits, however it exits, so a crashed instance leaves
+// nothing behind.
+//
+// The answer only gates the search for a running saver's window, which decides: a lock that cannot
+// be taken or asked, or a lock file that someone else could own, answers "maybe", never "none".
 #pragma once
 
 #include <string>
@@ -9,21 +13,21 @@ namespace quorvel {
 
 class InstanceLock {
  public:
-  // Tries to take the lock at once, without waiting.
+  // Takes the shared lock, then looks for other holders; never waits.
   InstanceLock();
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // True when another instance held the lock when this one started.
-  bool HeldByAnother() const { return held_by_another_; }
+  // False only when this instance holds the lock and no other instance held it at the start.
+  bool AnotherMayRun() const { return another_may_run_; }
 
   // $XDG_RUNTIME_DIR when set, else /tmp, with the uid in the file's name.
   static std::string LockPath();
 
  private:
   int fd_ = -1;
-  bool held_by_another_ = false;
+  bool another_may_run_ = true;
 };
 
 }  // namespace quorvel

@@ -111,7 +111,7 @@ int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
 }
 
 bool X11Host::AnotherInstanceRunning() {
-  return lock_.has_value() && lock_->HeldByAnother();
+  return lock_.has_value() && lock_->AnotherMayRun();
 }
 
 Hwnd X11Host::FindWindowA(const char* title) {

@@ -1,5 +1,5 @@
 # A second full-screen start while the first runs ends at once, with status 0, and leaves the
-# first running; a start that finds only a preview running is not stopped; the modes that set
+# first running, whatever ran before it; a start that finds only a preview running is not stopped; the modes that set
 # up no window end at once.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
@@ -17,6 +17,24 @@ q_expect_exit "$second" 0 3
 q_expect_alive "$first" "when a second saver started"
 [[ $(xdotool search --name '^QuorvelSaver$' | wc -l) == 1 ]] || q_fail "two saver windows"
 
+xdotool key space
+q_expect_exit "$first" 0
+
+# Every instance counts for as long as it runs, not only the one that started first: a saver that
+# started while the options dialog was open still stops a later start once the dialog has gone.
+q_start_quorvel /c
+dialog=$Q_PID
+q_wait_window Options >/dev/null
+q_start_quorvel /s
+first=$Q_PID
+q_wait_window QuorvelSaver >/dev/null
+kill -TERM "$dialog"
+q_expect_exit "$dialog" 0
+"$QUORVEL" /s &
+second=$!
+q_track "$second"
+q_expect_exit "$second" 0 3
+q_expect_alive "$first" "when a second saver started after the dialog closed"
 xdotool key space
 q_expect_exit "$first" 0
 

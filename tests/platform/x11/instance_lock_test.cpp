@@ -1,67 +1,157 @@
 #include "platform/x11/instance_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 namespace quorvel {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Points XDG_RUNTIME_DIR at a private folder for the test's life.
 class InstanceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("quorvel-lock-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
+    dir_ = fs::temp_directory_path() / ("quorvel-lock-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(dir_);
+    fs::remove_all(dir_);
   }
-  std::filesystem::path dir_;
+  fs::path LockFile() const { return InstanceLock::LockPath(); }
+  fs::path dir_;
 };
 
-TEST_F(InstanceLockTest, TheFirstHoldsTheLockUntilItEnds) {
-  EXPECT_EQ(std::filesystem::path(InstanceLock::LockPath()).parent_path(), dir_);
+// Runs `body` in a child process that ends without any destructor; its exit status.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(InstanceLockTest, EveryInstanceCountsForAsLongAsItRunsNotOnlyTheFirst) {
+  EXPECT_EQ(LockFile().parent_path(), dir_);
   std::optional<InstanceLock> first;
   first.emplace();
-  EXPECT_FALSE(first->HeldByAnother());
-  {
-    const InstanceLock second;
-    EXPECT_TRUE(second.HeldByAnother());
-  }
+  EXPECT_FALSE(first->AnotherMayRun());
+  std::optional<InstanceLock> second;
+  second.emplace();
+  EXPECT_TRUE(second->AnotherMayRun());
+  // The first ends (the options dialog closed); the second still runs and must be seen.
   first.reset();
-  const InstanceLock third;
-  EXPECT_FALSE(third.HeldByAnother());
-}
-
-TEST_F(InstanceLockTest, AHolderThatDiesLeavesNoStaleLock) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const InstanceLock held;
-    _exit(held.HeldByAnother() ? 1 : 0);  // no destructor runs: the kernel must drop the lock
+  {
+    const InstanceLock third;
+    EXPECT_TRUE(third.AnotherMayRun());
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
-  const InstanceLock after;
-  EXPECT_FALSE(after.HeldByAnother());
+  second.reset();
+  const InstanceLock alone;
+  EXPECT_FALSE(alone.AnotherMayRun());
 }
 
-TEST_F(InstanceLockTest, AFolderThatCannotHoldTheFileReportsNoOtherInstance) {
-  setenv("XDG_RUNTIME_DIR", (dir_ / "missing").c_str(), 1);
-  const InstanceLock first;
-  const InstanceLock second;
-  EXPECT_FALSE(first.HeldByAnother());
-  EXPECT_FALSE(second.HeldByAnother());
+TEST_F(InstanceLockTest, AnInstanceInAnotherProcessIsSeenAndItsEndLeavesNoStaleLock) {
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const InstanceLock held;
+    char byte = held.AnotherMayRun() ? 'y' : 'n';
+    if (write(ready[1], &byte, 1) != 1) _exit(2);
+    if (read(release[0], &byte, 1) != 1) _exit(3);
+    _exit(0);  // no destructor runs: the kernel must drop the lock
+  }
+  char seen = 0;
+  ASSERT_EQ(read(ready[0], &seen, 1), 1);
+  EXPECT_EQ(seen, 'n');
+  EXPECT_TRUE(InstanceLock().AnotherMayRun());
+  ASSERT_EQ(write(release[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_FALSE(InstanceLock().AnotherMayRun());
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+TEST_F(InstanceLockTest, ALockThatCannotBeMadeOrTrustedAnswersMaybe) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = getuid() == 0;  // only root can give a file to another user
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& lock)> prepare;
+    bool needs_root = false;
+  };
+  const Case cases[] = {
+      {"missing runtime folder",
+       [](const fs::path& dir, const fs::path&) {
+         setenv("XDG_RUNTIME_DIR", (dir / "missing").c_str(), 1);
+       }},
+      {"directory", [](const fs::path&, const fs::path& lock) { fs::create_directory(lock); }},
+      {"FIFO",
+       [](const fs::path&, const fs::path& lock) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+      {"symbolic link", [](const fs::path& dir,
+                           const fs::path& lock) { fs::create_symlink(dir / "elsewhere", lock); }},
+      {"file others may open",
+       [](const fs::path&, const fs::path& lock) {
+         std::ofstream(lock).put('x');
+         ASSERT_EQ(chmod(lock.c_str(), 0666), 0);
+       }},
+      {"second name of a file",
+       [](const fs::path& dir, const fs::path& lock) {
+         std::ofstream(dir / "original").put('x');
+         ASSERT_EQ(chmod((dir / "original").c_str(), 0600), 0);
+         fs::create_hard_link(dir / "original", lock);
+       }},
+      {"another user's file",
+       [](const fs::path&, const fs::path& lock) {
+         std::ofstream(lock).put('x');
+         ASSERT_EQ(chmod(lock.c_str(), 0600), 0);
+         ASSERT_EQ(chown(lock.c_str(), kNobody, kNobody), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_root && !root) continue;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    c.prepare(dir_, LockFile());
+    const InstanceLock first;
+    const InstanceLock second;
+    EXPECT_TRUE(first.AnotherMayRun()) << c.name;
+    EXPECT_TRUE(second.AnotherMayRun()) << c.name;
+  }
+}
+
+TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockLivesInTmpUnderTheUsersId) {
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(InstanceLock::LockPath(), "/tmp/quorvel-" + std::to_string(getuid()) + ".lock");
+  setenv("XDG_RUNTIME_DIR", "", 1);
+  EXPECT_EQ(InstanceLock::LockPath(), "/tmp/quorvel-" + std::to_string(getuid()) + ".lock");
+}
+
+TEST_F(InstanceLockTest, ANewLockFileIsPrivateToItsUser) {
+  const InstanceLock lock;
+  struct stat info {};
+  ASSERT_EQ(lstat(LockFile().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_uid, getuid());
+  EXPECT_EQ(info.st_mode & 0777, 0600U);
+  EXPECT_EQ(InChild([] { return InstanceLock().AnotherMayRun() ? 0 : 1; }), 0);
 }
 
 }  // namespace

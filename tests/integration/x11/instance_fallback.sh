@@ -1,0 +1,59 @@
+# When the instance lock cannot be made or trusted, the second full-screen start still finds the
+# running saver by its window and ends at once: a missing runtime folder, a directory, a FIFO or
+# another user's file at the lock path, and (run as an unprivileged user) a folder it cannot
+# write to.
+source "$QUORVEL_LIB"
+source "$QUORVEL_X11_LIB"
+
+q_start_xvfb -ac -screen 0 1024x768x24
+q_settings_home
+
+# q_pair WHAT [COMMAND PREFIX...]: a saver, then a second start that must end while it runs.
+q_pair() {
+  local what=$1
+  shift
+  "$@" "$program" /s >"$Q_TMP/first.log" 2>&1 &
+  local first=$!
+  q_track "$first"
+  q_wait_window QuorvelSaver >/dev/null
+  "$@" "$program" /s >"$Q_TMP/second.log" 2>&1 &
+  local second=$!
+  q_track "$second"
+  q_log "$what: the second start must end at once"
+  q_expect_exit "$second" 0 3
+  q_expect_alive "$first" "($what) when a second saver started"
+  xdotool key space
+  q_expect_exit "$first" 0
+}
+
+program=$QUORVEL
+runtime=$Q_TMP/runtime
+lock=$runtime/quorvel-$(id -u).lock
+
+export XDG_RUNTIME_DIR=$Q_TMP/missing
+q_pair "missing runtime folder"
+
+export XDG_RUNTIME_DIR=$runtime
+mkdir -p "$lock"
+q_pair "directory at the lock path"
+rmdir "$lock"
+
+mkfifo "$lock"
+q_pair "FIFO at the lock path"
+rm -f "$lock"
+
+if [[ $(id -u) == 0 ]]; then
+  : >"$lock"
+  chown nobody "$lock"
+  q_pair "another user's file at the lock path"
+  rm -f "$lock"
+
+  # An unprivileged user whose runtime folder it may not write to. It needs a copy of the program
+  # it can execute.
+  chmod 711 "$Q_TMP"
+  program=$Q_TMP/quorvel
+  cp "$QUORVEL" "$program"
+  chmod 755 "$program" "$runtime"
+  q_pair "unwritable runtime folder" runuser -u nobody -- env XDG_RUNTIME_DIR="$runtime" \
+    DISPLAY="$DISPLAY" HOME="$Q_TMP"
+fi
