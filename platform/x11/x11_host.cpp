@@ -232,8 +232,8 @@ void X11Host::SetSaverMaximized() {
 void X11Host::MapIfPending() {
   if (!map_pending_) return;
   map_pending_ = false;
-  // An X window cannot be 0 x 0: a preview sized from a parent that does not exist stays unmapped,
-  // which shows exactly what such a window would.
+  // An X window cannot be 0 x 0: a window of no size stays unmapped, which shows exactly what
+  // such a window would.
   if (destroyed_ || size_.width <= 0 || size_.height <= 0 || embedded_) return;
   if (windowed_) {
     XMapRaised(display_, window_);
@@ -319,8 +319,13 @@ int32_t X11Host::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
 Hwnd X11Host::SetParent(Hwnd child, Hwnd parent) {
   if (!IsSaver(child) || !OwnWindow() || destroyed_) return 0;
   XWindowAttributes attributes;
-  if (parent <= 0 || XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0)
+  if (parent <= 0 ||
+      XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0) {
+    // A preview whose parent names no window has nowhere to be seen: it ends at the first pump
+    // rather than running on unseen.
+    inputs_.push_back(Input::Close);
     return 0;
+  }
   preview_parent_ = static_cast<Window>(parent);
   // The parent's end is the preview's end: watch for its destruction.
   XSelectInput(display_, preview_parent_, kParentEvents);
@@ -401,7 +406,8 @@ void X11Host::PumpEvents() {
   dialogs_.Deliver();
   if (activation_pending_ && events_ != nullptr) {
     activation_pending_ = false;
-    events_->Activate();
+    // A window whose close has begun is never activated: the cycle would never return.
+    if (!closed_) events_->Activate();
   }
 }
 

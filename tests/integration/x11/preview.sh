@@ -1,6 +1,5 @@
 # /p ID embeds the saver in the test's window: a child of that window's size, drawing a maze of
-# 8-pixel cells, ignoring input, and ending with status 0 when the window is destroyed. An id
-# that names no window gives an idle saver that ends cleanly when told to.
+# 8-pixel cells, ignoring input, and ending with status 0 when the window is destroyed.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -33,11 +32,4 @@ sleep 1
 q_expect_alive "$Q_PID" "on input"
 
 kill "$Q_PARENT_PID"
-q_expect_exit "$Q_PID" 0
-
-# A window id that names nothing: no window is shown, the run waits, and a signal ends it.
-q_start_quorvel /p 12345
-sleep 1
-q_expect_alive "$Q_PID" "at once for an id naming no window"
-kill -TERM "$Q_PID"
 q_expect_exit "$Q_PID" 0

@@ -1,0 +1,31 @@
+# A window to live in that does not exist ends the run at once with status 0, having shown
+# nothing: a hack's -window-id or XSCREENSAVER_WINDOW, and a preview's parent.
+source "$QUORVEL_LIB"
+source "$QUORVEL_X11_LIB"
+
+q_start_xvfb
+q_settings_home
+
+missing=12345
+xwininfo -id "$missing" >/dev/null 2>&1 && q_fail "window $missing exists on the test's server"
+
+for run in "-window-id $missing" "XSCREENSAVER_WINDOW=$missing" "-root XSCREENSAVER_WINDOW=$missing" \
+  "/p $missing" "/p 0"; do
+  args=()
+  env_window=
+  for word in $run; do
+    if [[ $word == XSCREENSAVER_WINDOW=* ]]; then
+      env_window=${word#*=}
+    else
+      args+=("$word")
+    fi
+  done
+  if [[ -n $env_window ]]; then
+    XSCREENSAVER_WINDOW=$env_window q_start_quorvel "${args[@]}"
+  else
+    q_start_quorvel "${args[@]}"
+  fi
+  q_log "$run"
+  q_expect_exit "$Q_PID" 0 5
+  [[ -z $(xdotool search --onlyvisible --name . 2>/dev/null) ]] || q_fail "$run showed a window"
+done
