@@ -67,6 +67,13 @@ struct ScreenPoint {
 // Twips to pixels at the given dots per inch, to the nearest pixel (15 twips a pixel at 96).
 int TwipsToPixels(int twips, int dots_per_inch);
 
+// The pixels a horizontal line of the layout covers at the given dots per inch. Its pen's width is
+// given in pixels at 96 dots per inch, so the band spans that many times 15 twips from the line's
+// row downwards, and both of its edges are rounded like every other twip position: a line drawn
+// right below another (an etched separator) starts on the row after it ends, at every
+// resolution. Never less than one pixel high; the right end is not covered, as with any line.
+PixelRect HorizontalLinePixels(const LineLayout& line, int dots_per_inch);
+
 // Where a dialog of the given pixel size stands centred on a screen of the given pixel size:
 // (screen - dialog) / 2 on each axis, never above or left of the screen's corner, so that a
 // dialog larger than the screen still shows its caption.

@@ -281,16 +281,14 @@ DialogRecord DialogWindow::TakeRecord() {
 }
 
 void DialogWindow::PaintLines(HDC dc) const {
+  // Filled bands rather than pen strokes: a wide pen is centred on its line and would paint over
+  // the line drawn just above it.
   for (const LineLayout& line : lines_) {
-    LOGBRUSH brush{BS_SOLID, static_cast<COLORREF>(line.color), 0};
-    const int width = std::max(1, MulDiv(line.width_pixels, dpi_, kDefaultDpi));
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(width),
-                            &brush, 0, nullptr);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, Pixels(line.x1), Pixels(line.y1), nullptr);
-    LineTo(dc, Pixels(line.x2), Pixels(line.y2));
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    const PixelRect band = HorizontalLinePixels(line, dpi_);
+    const RECT rect{band.x, band.y, band.x + band.width, band.y + band.height};
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(line.color));
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
   }
 }
 

@@ -17,7 +17,6 @@ constexpr int kGreenShift = 8;
 constexpr int kBlueShift = 16;
 constexpr uint32_t kChannelMask = 0xFF;
 constexpr double kHalfPixel = 0.5;
-constexpr double kHalves = 2.0;
 constexpr int kTwoLinesTwips = 400;  // two lines of 8-point text and their leading
 // Sizes on an unscaled display of the check and option marks and of the scroll bars' thumb and
 // arrow buttons; they grow with the text scale as the captions beside them do.
@@ -109,17 +108,10 @@ struct LinesData {
 gboolean DrawLines(GtkWidget*, cairo_t* cr, gpointer data) {
   const auto& d = *static_cast<const LinesData*>(data);
   for (const LineLayout& line : d.lines) {
-    const double w = line.width_pixels;
-    // The pen covers the rows from the line's own row downwards (a 2-pixel line at y paints y
-    // and y + 1), so the white line of the etched separator lies just below the grey one.
-    const double offset = w / kHalves;
-    const double y1 = TwipsToPixels(line.y1, d.dots_per_inch) + offset;
-    const double y2 = TwipsToPixels(line.y2, d.dots_per_inch) + offset;
+    const PixelRect band = HorizontalLinePixels(line, d.dots_per_inch);
     SetSource(cr, line.color);
-    cairo_set_line_width(cr, w);
-    cairo_move_to(cr, TwipsToPixels(line.x1, d.dots_per_inch), y1);
-    cairo_line_to(cr, TwipsToPixels(line.x2, d.dots_per_inch), y2);
-    cairo_stroke(cr);
+    cairo_rectangle(cr, band.x, band.y, band.width, band.height);
+    cairo_fill(cr);
   }
   return FALSE;
 }
