@@ -232,8 +232,8 @@ void X11Host::SetSaverMaximized() {
 void X11Host::MapIfPending() {
   if (!map_pending_) return;
   map_pending_ = false;
-  // An X window cannot be 0 x 0: a window of no size stays unmapped, which shows exactly what
-  // such a window would.
+  // An X window cannot be 0 x 0: a preview sized from a parent that does not exist stays unmapped,
+  // which shows exactly what such a window would.
   if (destroyed_ || size_.width <= 0 || size_.height <= 0 || embedded_) return;
   if (windowed_) {
     XMapRaised(display_, window_);

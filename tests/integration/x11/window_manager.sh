@@ -12,7 +12,8 @@ q_start_xvfb
 q_settings_home
 openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
 q_track $!
-for i in $(seq 1 50); do
+# Patient: on a loaded machine the manager takes a while to announce itself.
+for i in $(seq 1 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
