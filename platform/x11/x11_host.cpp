@@ -111,6 +111,7 @@ int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
 }
 
 bool X11Host::AnotherInstanceRunning() {
+  // Errs towards "yes" when the lock cannot tell: the search for the saver's window decides.
   return lock_.has_value() && lock_->AnotherMayRun();
 }
 
