@@ -15,7 +15,17 @@ q_pair() {
   "$@" "$program" /s >"$Q_TMP/first.log" 2>&1 &
   local first=$!
   q_track "$first"
-  q_wait_window QuorvelSaver >/dev/null
+  local i
+  for i in $(seq 1 400); do
+    [[ -n $(xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null) ]] && break
+    if ! q_alive "$first"; then
+      wait "$first"
+      q_fail "$what: the first saver ended at once with status $?: $(cat "$Q_TMP/first.log")"
+    fi
+    sleep 0.1
+  done
+  [[ -n $(xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null) ]] ||
+    q_fail "$what: no saver window within 40s"
   "$@" "$program" /s >"$Q_TMP/second.log" 2>&1 &
   local second=$!
   q_track "$second"
@@ -24,6 +34,12 @@ q_pair() {
   q_expect_alive "$first" "($what) when a second saver started"
   xdotool key space
   q_expect_exit "$first" 0
+  # The next case's saver looks for this window: it must have gone from the server too.
+  for i in $(seq 1 100); do
+    [[ -z $(xdotool search --name '^QuorvelSaver$' 2>/dev/null) ]] && return 0
+    sleep 0.1
+  done
+  q_fail "$what: the saver's window outlived it"
 }
 
 program=$QUORVEL
