@@ -1,6 +1,6 @@
 # A second full-screen start while the first runs ends at once, with status 0, and leaves the
-# first running, whatever ran before it; a start that finds only a preview running is not stopped; the modes that set
-# up no window end at once.
+# first running, whatever ran before it; a start that finds only a preview running is not
+# stopped; the modes that set up no window end at once.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
