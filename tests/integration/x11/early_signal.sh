@@ -11,42 +11,42 @@ source "$QUORVEL_X11_LIB"
 q_start_xvfb
 q_settings_home
 
-tries=40
-span_us=50000
-step_us=$((span_us / tries))
-limit_ns=1000000000
-
-# q_series NAME: the tries of one series; fails on the first start that outlives its signal.
+# q_series NAME: the tries of one series; fails on the first start that outlives its signal. The
+# starts come from Python rather than from this shell, whose children would run its exit trap on
+# a signal that came before they had become the saver.
 q_series() {
-  local clean=0 by_signal=0 i delay_us delay start sent pid status
-  for ((i = 0; i < tries; ++i)); do
-    delay_us=$((i * step_us + RANDOM % step_us))
-    delay=$(printf '0.%06d' "$delay_us")
-    start=$(date +%s%N)
-    "$QUORVEL" /s >"$Q_TMP/quorvel.log" 2>&1 &
-    pid=$!
-    q_track "$pid"
-    sleep "$delay"
-    kill -TERM "$pid" 2>/dev/null
-    sent=$(date +%s%N)
-    while q_alive "$pid" && (($(date +%s%N) - sent < limit_ns)); do
-      sleep 0.01
-    done
-    if q_alive "$pid"; then
-      kill -KILL "$pid"
-      wait "$pid" 2>/dev/null
-      q_fail "$1, try $i: still running a second after SIGTERM," \
-        "sent $(((sent - start) / 1000000)) ms after the start"
-    fi
-    status=0
-    wait "$pid" || status=$?
-    case $status in
-      0) ((++clean)) ;;
-      143) ((++by_signal)) ;;
-      *) q_fail "$1, try $i: ended with status $status: $(tail -n 3 "$Q_TMP/quorvel.log")" ;;
-    esac
-  done
-  q_log "$1: $clean ended through the close, $by_signal by the signal's default action"
+  python3 - "$QUORVEL" "$Q_TMP/quorvel.log" "$1" <<'TRIES' || exit 1
+import random, signal, subprocess, sys, time
+
+program, log, series = sys.argv[1:]
+tries, span, limit = 40, 0.050, 1.0
+step = span / tries
+counts = {"close": 0, "signal": 0}
+for i in range(tries):
+    delay = i * step + random.random() * step
+    with open(log, "w") as out:
+        start = time.monotonic()
+        saver = subprocess.Popen([program, "/s"], stdout=out, stderr=subprocess.STDOUT)
+        time.sleep(max(0.0, start + delay - time.monotonic()))
+        saver.send_signal(signal.SIGTERM)
+        sent = time.monotonic() - start
+        try:
+            status = saver.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            saver.kill()
+            saver.wait()
+            sys.exit(f"FAIL: {series}, try {i}: still running a second after SIGTERM, "
+                     f"sent {sent * 1000:.1f} ms after the start")
+    if status == 0:
+        counts["close"] += 1
+    elif status == -signal.SIGTERM:
+        counts["signal"] += 1
+    else:
+        with open(log) as f:
+            sys.exit(f"FAIL: {series}, try {i}: ended with status {status}: {f.read()[-300:]}")
+print(f"--- {series}: {counts['close']} ended through the close, "
+      f"{counts['signal']} by the signal's default action", file=sys.stderr)
+TRIES
 }
 
 q_series "stored defaults"
