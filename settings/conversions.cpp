@@ -4,10 +4,14 @@
 #include <array>
 #include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/numbers.h"
 
@@ -65,6 +69,32 @@ int64_t OrderOfMagnitude(std::string_view unsigned_text) {
   return position + exponent;
 }
 
+// The decimal number in type T that fills the whole text: errc() or result_out_of_range as
+// from_chars reports them, invalid_argument when the text holds anything else.
+template <typename T>
+std::errc ParseWholeText(std::string_view text, T& value) {
+#if defined(__cpp_lib_to_chars)
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return ptr == end ? ec : std::errc::invalid_argument;
+#else
+  // The web build's libc++ has no floating-point from_chars. strtod and strtof in the "C" locale
+  // read the same decimal texts, also correctly rounded; the hexadecimal ones they also take are
+  // refused, as from_chars refuses them.
+  if (text.find_first_of("xX") != std::string_view::npos) return std::errc::invalid_argument;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  if constexpr (std::is_same_v<T, float>) {
+    value = std::strtof(copy.c_str(), &end);
+  } else {
+    value = std::strtod(copy.c_str(), &end);
+  }
+  if (end != copy.c_str() + copy.size()) return std::errc::invalid_argument;
+  return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
+}
+
 // The number of a decimal text in type T: from_chars rounds correctly however long the text;
 // beyond T's range the result is an infinity of the text's sign or a zero.
 template <typename T>
@@ -78,9 +108,7 @@ std::optional<T> ParseDecimal(std::string_view text) {
   // from_chars would also take "inf" and "nan", which are not decimal numbers.
   if (rest.empty() || !(IsDigit(rest.front()) || rest.front() == '.')) return std::nullopt;
   T value = 0;
-  const char* end = rest.data() + rest.size();
-  const auto [ptr, ec] = std::from_chars(rest.data(), end, value, std::chars_format::general);
-  if (ptr != end) return std::nullopt;
+  const std::errc ec = ParseWholeText(rest, value);
   if (ec == std::errc::result_out_of_range) {
     value = OrderOfMagnitude(rest) > 0 ? std::numeric_limits<T>::infinity() : T{0};
   } else if (ec != std::errc()) {

@@ -18,15 +18,13 @@ constexpr uint32_t kPreviewFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDO
 }  // namespace
 
 int Program::Run() {
-  try {
+  RunUntilProgramEnd([this] {
     Main();
     while (host_.HasOpenWindows()) {
       host_.WaitForEvents();
       host_.PumpEvents();
     }
-  } catch (const ProgramEnd&) {
-    // EndProgram: the normal end of every mode.
-  }
+  });
   return 0;
 }
 

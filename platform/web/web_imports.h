@@ -1,0 +1,46 @@
+// The functions the page's script gives the module (the "env" imports). Three of them hand control
+// back to the browser: the module is compiled with binaryen's Asyncify, which unwinds the call
+// stack to the page at those calls and rewinds it when the page resumes the program.
+#pragma once
+
+#include <cstdint>
+
+#define QUORVEL_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
+
+extern "C" {
+
+// Hands control to the browser until its next display frame. Asynchronous.
+QUORVEL_IMPORT(quorvel_yield) void quorvel_yield();
+// Hands control to the browser until input arrives or `milliseconds` have passed. Asynchronous.
+QUORVEL_IMPORT(quorvel_wait) void quorvel_wait(double milliseconds);
+// Unwinds the whole call stack for good: the page discards the instance. Asynchronous.
+QUORVEL_IMPORT(quorvel_end) void quorvel_end();
+
+// A monotonic clock in milliseconds, and the local time of day in seconds since midnight.
+QUORVEL_IMPORT(quorvel_now) double quorvel_now();
+QUORVEL_IMPORT(quorvel_time_of_day) double quorvel_time_of_day();
+
+// Puts the rectangle (x, y, w, h) of an RGBA image of width x height pixels on the canvas.
+QUORVEL_IMPORT(quorvel_present)
+void quorvel_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y,
+                     int32_t w, int32_t h);
+// The pointer over the saver is shown (1) or hidden (0).
+QUORVEL_IMPORT(quorvel_cursor) void quorvel_cursor(int32_t visible);
+
+// localStorage: the text of a key, copied into dst when it fits; its length in bytes, or -1 when
+// the key is missing. Write: 1 when stored, 0 when the browser refused.
+QUORVEL_IMPORT(quorvel_store_read)
+int32_t quorvel_store_read(const char* key, int32_t key_length, char* dst, int32_t capacity);
+QUORVEL_IMPORT(quorvel_store_write)
+int32_t quorvel_store_write(const char* key, int32_t key_length, const char* text,
+                            int32_t text_length);
+
+// The options panel and the about box: show or refresh with a JSON description, or hide.
+QUORVEL_IMPORT(quorvel_options_show) void quorvel_options_show(const char* json, int32_t length);
+QUORVEL_IMPORT(quorvel_about_show)
+void quorvel_about_show(const char* json, int32_t length, const uint8_t* rgba, int32_t width,
+                        int32_t height);
+QUORVEL_IMPORT(quorvel_dialog_hide) void quorvel_dialog_hide(int32_t which);
+}
+
+#undef QUORVEL_IMPORT

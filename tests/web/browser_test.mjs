@@ -1,0 +1,349 @@
+// The web saver in Debian's headless Chromium: the start screen's live preview, the full-screen
+// saver and its ways to end, the options panel's stored settings, and shared mazes that match
+// quorvel-render pixel for pixel.
+//   node browser_test.mjs SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { decodePng, launch, serve, sleep, waitFor } from './lib.mjs';
+
+const [siteDir, renderTool, shotDir] = process.argv.slice(2);
+if (!siteDir || !renderTool) {
+  console.error('usage: node browser_test.mjs SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]');
+  process.exit(2);
+}
+
+// The frame and wall colours of the ten schemes.
+const SchemeFrameWall = [
+  ['192,192,192', '192,192,192'], ['128,128,128', '0,0,255'], ['144,136,96', '144,136,96'],
+  ['213,204,187', '213,204,187'], ['144,176,168', '144,176,168'], ['174,168,217', '0,0,0'],
+  ['85,128,151', '85,128,151'], ['188,188,65', '188,188,65'], ['136,192,184', '136,192,184'],
+  ['168,152,144', '168,152,144'],
+];
+const LargestCell = 50;
+const Desktop = { width: 1024, height: 700, deviceScaleFactor: 1 };
+
+const site = await serve(path.resolve(siteDir));
+const chromium = await launch();
+const scratch = await mkdtemp(path.join(tmpdir(), 'quorvel-web-test-'));
+const failures = [];
+
+function colorsOf(png) {
+  const colors = new Set();
+  for (let i = 0; i < png.data.length; i += 4) {
+    colors.add(`${png.data[i]},${png.data[i + 1]},${png.data[i + 2]}`);
+  }
+  return colors;
+}
+
+// The scheme whose frame and wall colours both appear, or null.
+function schemeShown(png) {
+  const colors = colorsOf(png);
+  const pair = SchemeFrameWall.find(([frame, wall]) => colors.has(frame) && colors.has(wall));
+  return pair ? pair[0] : null;
+}
+
+// The bounding box of the pixels of one colour.
+function boxOf(png, color) {
+  const [r, g, b] = color.split(',').map(Number);
+  let x1 = png.width, y1 = png.height, x2 = -1, y2 = -1;
+  for (let y = 0; y < png.height; ++y) {
+    for (let x = 0; x < png.width; ++x) {
+      const i = (y * png.width + x) * 4;
+      if (png.data[i] === r && png.data[i + 1] === g && png.data[i + 2] === b) {
+        x1 = Math.min(x1, x); y1 = Math.min(y1, y); x2 = Math.max(x2, x); y2 = Math.max(y2, y);
+      }
+    }
+  }
+  return { x1, y1, x2, y2 };
+}
+
+async function shot(page, name, options = {}) {
+  const buffer = await page.screenshot({ ...options, type: 'png' });
+  if (shotDir) await writeFile(path.join(shotDir, `${name}.png`), buffer);
+  return decodePng(buffer);
+}
+
+async function freshPage(viewport = Desktop, query = '') {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', (err) => console.error(`page error: ${err.message}`));
+  await page.setViewport(viewport);
+  await page.goto(site.url + query);
+  return { page, done: () => context.close() };
+}
+
+async function test(name, body) {
+  try {
+    await body();
+    console.log(`ok   ${name}`);
+  } catch (err) {
+    failures.push(name);
+    console.log(`FAIL ${name}\n     ${err.stack || err}`);
+  }
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+async function waitForPreviewMaze(page, name) {
+  await waitFor(page, () => !document.getElementById('start').hidden);
+  for (let i = 0; i < 120; ++i) {
+    const png = await shot(page, name, { clip: await clipOf(page, '#preview') });
+    if (schemeShown(png)) return png;
+    await sleep(500);
+  }
+  throw new Error('the preview shows no maze');
+}
+
+async function clipOf(page, selector) {
+  return page.$eval(selector, (el) => {
+    const r = el.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+}
+
+const saverRunning = () => window.quorvelPage && window.quorvelPage.saver !== null &&
+  !document.getElementById('saver').hidden;
+const startShown = () => window.quorvelPage.saver === null &&
+  !document.getElementById('start').hidden && document.getElementById('saver').hidden &&
+  !document.fullscreenElement;
+// The saver has pumped at least `count` more times since `since`.
+const pumpedSince = (since, count) => window.quorvelPage.saver !== null &&
+  window.quorvelPage.saver.pumps() >= since + count;
+
+// Starts the saver and waits until its maze is on screen; returns that screenshot.
+async function startSaver(page, name) {
+  await page.click('#start-saver');
+  await waitFor(page, saverRunning);
+  for (let i = 0; i < 120; ++i) {
+    const png = await shot(page, name);
+    const scheme = schemeShown(png);
+    if (scheme) return { png, scheme };
+    await sleep(500);
+  }
+  throw new Error('the saver shows no maze');
+}
+
+async function pumps(page) {
+  return page.evaluate(() => window.quorvelPage.saver.pumps());
+}
+
+await test('the start screen shows a live maze in its preview', async () => {
+  const { page, done } = await freshPage();
+  await waitForPreviewMaze(page, 'start-desktop');
+  await done();
+});
+
+await test('the saver draws across the whole viewport and ends on a key', async () => {
+  const viewport = { width: 900, height: 600, deviceScaleFactor: 2 };
+  const { page, done } = await freshPage(viewport);
+  await waitForPreviewMaze(page, 'start-dpr2');
+  const { png, scheme } = await startSaver(page, 'saver-dpr2');
+  const canvas = await page.$eval('#saver-canvas', (c) => [c.width, c.height]);
+  check(canvas[0] === 1800 && canvas[1] === 1200,
+    `the canvas is ${canvas.join(' x ')}, not the viewport's 1800 x 1200 device pixels`);
+  // The maze fills the viewport up to the margins the layout leaves: at most a quarter of each
+  // side and one cell, shared between both ends.
+  const box = boxOf(png, scheme);
+  for (const [low, high, side] of [[box.x1, box.x2, png.width], [box.y1, box.y2, png.height]]) {
+    const span = high - low + 1;
+    check(span >= side - Math.floor(side / 4) - LargestCell - 2,
+      `the maze spans ${span} of ${side} pixels`);
+    check(Math.abs(low - (side - 1 - high)) <= LargestCell + 2,
+      `the maze is not centred: ${low} and ${side - 1 - high} pixels of margin`);
+  }
+  await page.keyboard.press('KeyQ');
+  await waitFor(page, startShown);
+  await waitForPreviewMaze(page, 'start-after-key');
+  await done();
+});
+
+await test('a click ends the saver', async () => {
+  const { page, done } = await freshPage();
+  await startSaver(page, 'saver-click');
+  await page.mouse.click(300, 200);
+  await waitFor(page, startShown);
+  await done();
+});
+
+await test('a touch ends the saver', async () => {
+  const { page, done } = await freshPage({ ...Desktop, hasTouch: true, isMobile: true });
+  await startSaver(page, 'saver-touch');
+  await page.touchscreen.tap(200, 200);
+  await waitFor(page, startShown);
+  await done();
+});
+
+await test('with Ignore Mouse off the fourth move ends the saver, not the third', async () => {
+  const { page, done } = await freshPage();
+  await page.evaluate(() => localStorage.setItem('Quorvel/Settings/IgnoreMouse', 'False'));
+  await startSaver(page, 'saver-moves');
+  for (let move = 1; move <= 3; ++move) {
+    await page.mouse.move(100 + move * 40, 100 + move * 30);
+    // The core has pumped since the move, so it has handled it.
+    const since = await pumps(page);
+    await waitFor(page, pumpedSince, since, 10);
+    check(await page.evaluate(saverRunning), `the saver ended on move ${move}`);
+  }
+  await page.mouse.move(400, 400);
+  await waitFor(page, startShown);
+  await done();
+});
+
+await test('with Ignore Mouse on (the default) moves never end the saver', async () => {
+  const { page, done } = await freshPage();
+  await startSaver(page, 'saver-ignore-mouse');
+  for (let move = 1; move <= 6; ++move) {
+    await page.mouse.move(100 + move * 40, 100 + move * 30);
+    const since = await pumps(page);
+    await waitFor(page, pumpedSince, since, 10);
+  }
+  check(await page.evaluate(saverRunning), 'the saver ended on a move');
+  await page.keyboard.press('Space');
+  await waitFor(page, startShown);
+  await done();
+});
+
+// The options panel's controls as the page shows them.
+async function panelState(page) {
+  return page.evaluate(() => {
+    const v = (id) => document.getElementById(id);
+    return {
+      GenSpeed: v('o-txtGenSpeed').value,
+      GenSlider: v('o-sldGenSpeed').value,
+      IgnoreMouse: v('o-chkIgnoreMouse').checked,
+      Prim: v('o-optAlgPrim').checked,
+      MinCell: v('o-txtMinCellSize').value,
+      MaxCell: v('o-txtMaxCellSize').value,
+    };
+  });
+}
+
+async function openOptions(page) {
+  await page.click('#open-options');
+  await waitFor(page, () => document.getElementById('options').open &&
+    document.getElementById('o-txtGenSpeed') !== null);
+}
+
+async function typeInto(page, id, text) {
+  await page.click(`#${id}`, { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(text);
+}
+
+const panelClosed = () => !document.getElementById('options').open &&
+  window.quorvelPage.options === null;
+
+await test('options changed and OK\'d are clamped, stored and survive a reload', async () => {
+  const { page, done } = await freshPage();
+  await openOptions(page);
+  const defaults = await panelState(page);
+  check(JSON.stringify(defaults) === JSON.stringify({ GenSpeed: '2', GenSlider: '2',
+    IgnoreMouse: true, Prim: false, MinCell: '4', MaxCell: '40' }),
+  `the defaults are ${JSON.stringify(defaults)}`);
+  await typeInto(page, 'o-txtGenSpeed', '17');
+  await page.click('#o-chkIgnoreMouse');
+  await page.click('#o-optAlgPrim');
+  await typeInto(page, 'o-txtMinCellSize', '30');
+  await typeInto(page, 'o-txtMaxCellSize', '12');
+  // OK right after typing: the box is validated (clamped, the minimum pulled down) first.
+  await page.click('#o-cmdOK');
+  await waitFor(page, panelClosed);
+  const stored = await page.evaluate(() => Object.fromEntries(['GenSpeed', 'SolveSpeed',
+    'Algorithm', 'ShowSolve', 'ShowBackTracks', 'IgnoreMouse', 'MaxCellSize', 'MinCellSize']
+    .map((k) => [k, localStorage.getItem(`Quorvel/Settings/${k}`)])));
+  check(JSON.stringify(stored) === JSON.stringify({ GenSpeed: '10', SolveSpeed: '2',
+    Algorithm: '2', ShowSolve: 'True', ShowBackTracks: 'True', IgnoreMouse: 'False',
+    MaxCellSize: '12', MinCellSize: '12' }), `stored ${JSON.stringify(stored)}`);
+  await page.reload();
+  await waitFor(page, () => !document.getElementById('start').hidden);
+  await openOptions(page);
+  await shot(page, 'options-desktop');
+  const reloaded = await panelState(page);
+  check(JSON.stringify(reloaded) === JSON.stringify({ GenSpeed: '10', GenSlider: '10',
+    IgnoreMouse: false, Prim: true, MinCell: '12', MaxCell: '12' }),
+  `after the reload the panel shows ${JSON.stringify(reloaded)}`);
+  // Apply stores, Cancel afterwards keeps what Apply stored and drops the rest.
+  await typeInto(page, 'o-txtGenSpeed', '5');
+  await page.click('#o-cmdApply');
+  await typeInto(page, 'o-txtGenSpeed', '8');
+  await page.keyboard.press('Escape');
+  await waitFor(page, panelClosed);
+  const speed = await page.evaluate(() => localStorage.getItem('Quorvel/Settings/GenSpeed'));
+  check(speed === '5', `after Apply 5 and Cancel the stored speed is ${speed}`);
+  await done();
+});
+
+await test('the about box shows the engine-drawn picture and closes with OK', async () => {
+  const { page, done } = await freshPage();
+  await openOptions(page);
+  await page.click('#o-cmdAbout');
+  await waitFor(page, () => document.getElementById('about').open);
+  const png = await shot(page, 'about', { clip: await clipOf(page, '#about-picture') });
+  const colors = colorsOf(png);
+  for (const c of ['64,64,128', '160,160,255', '255,255,255', '0,0,0']) {
+    check(colors.has(c), `the about picture has no ${c}`);
+  }
+  const version = await page.$eval('#a-lblVersion', (el) => el.textContent);
+  check(/^Version \d+\.\d+\.\d+$/.test(version), `the version line reads "${version}"`);
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => !document.getElementById('about').open &&
+    document.getElementById('options').open);
+  await page.click('#o-cmdCancel');
+  await waitFor(page, panelClosed);
+  await done();
+});
+
+for (const [width, height, ratio, seed, algorithm] of [
+  [640, 480, 1, 12345, 2], [500, 320, 1, 4000000000, 0], [400, 300, 2, 77, 3]]) {
+  await test(`?seed=${seed}&algorithm=${algorithm} at ${width} x ${height} x ${ratio} is ` +
+    'quorvel-render\'s maze', async () => {
+    const viewport = { width, height, deviceScaleFactor: ratio };
+    const { page, done } = await freshPage(viewport, `?seed=${seed}&algorithm=${algorithm}`);
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined);
+    const png = await shot(page, `shared-${seed}`);
+    const out = path.join(scratch, `render-${seed}.png`);
+    execFileSync(renderTool, ['--width', String(png.width), '--height', String(png.height),
+      '--seed', String(seed), '--algorithm', String(algorithm), '--out', out]);
+    const expected = decodePng(await readFile(out));
+    check(png.width === width * ratio && png.height === height * ratio,
+      `the screenshot is ${png.width} x ${png.height}`);
+    let differing = 0;
+    for (let i = 0; i < png.data.length; i += 4) {
+      if (png.data[i] !== expected.data[i] || png.data[i + 1] !== expected.data[i + 1] ||
+          png.data[i + 2] !== expected.data[i + 2]) ++differing;
+    }
+    check(differing === 0, `${differing} pixels differ from quorvel-render's`);
+    await done();
+  });
+}
+
+await test('a phone-sized page shows the preview, the saver and the options panel', async () => {
+  const phone = { width: 390, height: 760, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const { page, done } = await freshPage(phone);
+  await waitForPreviewMaze(page, 'start-phone');
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth > innerWidth);
+  check(!overflow, 'the start screen is wider than the phone');
+  await openOptions(page);
+  await shot(page, 'options-phone');
+  const fits = await page.$eval('#options', (d) => d.getBoundingClientRect().width <= innerWidth);
+  check(fits, 'the options panel is wider than the phone');
+  await page.click('#o-cmdCancel');
+  await waitFor(page, panelClosed);
+  await startSaver(page, 'saver-phone');
+  await page.touchscreen.tap(100, 100);
+  await waitFor(page, startShown);
+  await done();
+});
+
+await chromium.close();
+site.close();
+await rm(scratch, { recursive: true, force: true });
+if (failures.length > 0) {
+  console.log(`${failures.length} browser test(s) failed`);
+  process.exit(1);
+}
+console.log('all browser tests passed');

@@ -1,0 +1,77 @@
+// Shared helpers of the browser tests: a local HTTP server for the built site, Debian's Chromium
+// started headless through puppeteer-core, screenshots decoded into pixels, and patient waits.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { PNG } from 'pngjs';
+
+const Types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+};
+
+// Serves the files of one folder on a free local port; any other path is a 404.
+export async function serve(folder) {
+  const server = createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(folder)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+function chromiumPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+// Debian's Chromium, headless, with a fresh profile that is removed again by close().
+export async function launch() {
+  const profile = await mkdtemp(path.join(tmpdir(), 'quorvel-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000,
+    ignoreDefaultArgs: ['--headless=new'],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+export function decodePng(buffer) {
+  return PNG.sync.read(Buffer.from(buffer));
+}
+
+// Waits for a condition on the page, far longer than it normally takes on a loaded machine.
+export async function waitFor(page, fn, ...args) {
+  await page.waitForFunction(fn, { timeout: 60000, polling: 100 }, ...args);
+}
+
+export async function sleep(ms) {
+  await new Promise((resolve) => setTimeout(resolve, ms));
+}

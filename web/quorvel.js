@@ -1,0 +1,627 @@
+// The page of the web saver: it loads quorvel.wasm (the saver's own C++ core), runs one program
+// per instance of it (the live preview, the full-screen saver, the options panel) and is that
+// program's host: canvas, clock, localStorage, and the input it records for the core's event pump.
+'use strict';
+
+(() => {
+  // The codes of platform/web/web_actions.h.
+  const Action = {
+    Click: 1, KeyDown: 2, MouseMove: 3, Close: 4,
+    Scroll: 10, Change: 11, SetText: 12, Validate: 13, SetChecked: 14, Select: 15,
+    ButtonClick: 16, OptionsClose: 17, AboutOk: 20, AboutClose: 21,
+  };
+  const Dialog = { Options: 0, About: 1 };
+  // Asyncify's states and the room for the saved call stack of a waiting program.
+  const Unwinding = 1;
+  const Rewinding = 2;
+  const SavedStackBytes = 256 * 1024;
+  const PreviewWindow = 1;
+  const ResizeSettleMs = 200;
+  const StatsIntervalMs = 1000;
+  const WasiBadDescriptor = 8;
+  const LargestSeed = 4294967295;
+  const LargestAlgorithm = 3;
+
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // One program of the saver in its own instance of the module. Its three waiting imports unwind
+  // the module's stack to here; the program resumes on the next display frame, when its wait is
+  // over or when input arrives, and is discarded once it has ended.
+  class Program {
+    constructor(module, commandLine, host) {
+      this.module = module;
+      this.commandLine = commandLine;
+      this.host = host;
+      this.inbox = [];
+      this.running = false;
+      this.ended = false;
+      this.waiting = false;
+      this.resumeHandle = 0;
+      this.frameHandle = 0;
+      this.ctx = null;
+    }
+
+    async start(client, page) {
+      this.instance = await WebAssembly.instantiate(this.module, this.imports());
+      this.exports = this.instance.exports;
+      this.exports._initialize();
+      this.data = this.exports.quorvel_alloc(SavedStackBytes + 8);
+      const cmd = this.withString(this.commandLine, (ptr, len) =>
+        this.exports.quorvel_create(ptr, len, client.width, client.height, page.width, page.height));
+      this.session = cmd;
+      this.step(false);
+    }
+
+    // Hands the program a user action; it reaches the core from the next event pump.
+    record(kind, control = 0, value = 0, text = null) {
+      if (this.ended) return;
+      this.inbox.push({ kind, control, value, text });
+      if (!this.running) this.deliverInbox();
+    }
+
+    resize(width, height) {
+      if (!this.ended) this.exports.quorvel_resize(this.session, width, height);
+    }
+
+    pumps() {
+      return this.ended ? 0 : this.exports.quorvel_pumps(this.session);
+    }
+
+    // Ends a program that is still running the way its window's close box would.
+    close() {
+      this.record(Action.Close);
+      this.record(Action.OptionsClose);
+    }
+
+    deliverInbox() {
+      const e = this.exports;
+      for (const a of this.inbox.splice(0)) {
+        if (a.text === null) {
+          e.quorvel_record(this.session, a.kind, a.control, a.value);
+        } else {
+          this.withString(a.text, (ptr, len) =>
+            e.quorvel_record_text(this.session, a.kind, a.control, ptr, len));
+        }
+      }
+      if (this.waiting) this.wake();
+    }
+
+    wake() {
+      this.waiting = false;
+      clearTimeout(this.resumeHandle);
+      this.resumeHandle = setTimeout(() => this.step(true), 0);
+    }
+
+    // Runs the program from its start, or rewinds it to where it waited.
+    step(rewind) {
+      const e = this.exports;
+      this.resumeHandle = 0;
+      this.frameHandle = 0;
+      this.waiting = false;
+      if (rewind) e.asyncify_start_rewind(this.data);
+      this.running = true;
+      try {
+        e.quorvel_run(this.session);
+      } finally {
+        this.running = false;
+      }
+      if (e.asyncify_get_state() === Unwinding) e.asyncify_stop_unwind();
+      else this.ended = true;  // Main set up no window
+      if (this.ended) {
+        this.inbox = [];
+        this.host.ended(this);
+        return;
+      }
+      if (this.inbox.length > 0) this.deliverInbox();
+      if (this.pending === 'frame') {
+        this.frameHandle = requestAnimationFrame(() => this.step(true));
+      } else if (!this.resumeHandle) {
+        this.waiting = true;
+        this.resumeHandle = setTimeout(() => this.step(true), this.pending);
+      }
+    }
+
+    // The waiting imports: on the way back in (rewinding) they simply return.
+    suspend(pending) {
+      const e = this.exports;
+      if (e.asyncify_get_state() === Rewinding) {
+        e.asyncify_stop_rewind();
+        return;
+      }
+      this.pending = pending;
+      const words = new Int32Array(e.memory.buffer, this.data, 2);
+      words[0] = this.data + 8;
+      words[1] = this.data + 8 + SavedStackBytes;
+      e.asyncify_start_unwind(this.data);
+    }
+
+    withString(text, use) {
+      const bytes = encoder.encode(text);
+      const ptr = this.exports.quorvel_alloc(Math.max(bytes.length, 1));
+      new Uint8Array(this.exports.memory.buffer, ptr, bytes.length).set(bytes);
+      try {
+        return use(ptr, bytes.length);
+      } finally {
+        this.exports.quorvel_free(ptr);
+      }
+    }
+
+    text(ptr, len) {
+      return decoder.decode(new Uint8Array(this.exports.memory.buffer, ptr, len));
+    }
+
+    imports() {
+      const day = () => {
+        const now = new Date();
+        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
+        return (now - midnight) / 1000;
+      };
+      return {
+        env: {
+          quorvel_yield: () => this.suspend('frame'),
+          quorvel_wait: (ms) => this.suspend(Math.max(0, ms)),
+          quorvel_end: () => {
+            this.ended = true;
+            this.suspend(null);
+          },
+          quorvel_now: () => performance.now(),
+          quorvel_time_of_day: day,
+          quorvel_present: (ptr, width, height, x, y, w, h) => {
+            const canvas = this.host.canvas;
+            if (!canvas) return;
+            if (canvas.width !== width || canvas.height !== height) {
+              canvas.width = width;
+              canvas.height = height;
+              this.ctx = null;
+            }
+            this.ctx = this.ctx || canvas.getContext('2d', { alpha: false });
+            const pixels = new Uint8ClampedArray(this.exports.memory.buffer, ptr, width * height * 4);
+            this.ctx.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+          },
+          quorvel_cursor: (visible) => this.host.cursor && this.host.cursor(visible !== 0),
+          quorvel_store_read: (keyPtr, keyLen, dst, capacity) => {
+            const value = readStorage(this.text(keyPtr, keyLen));
+            if (value === null) return -1;
+            const bytes = encoder.encode(value);
+            new Uint8Array(this.exports.memory.buffer, dst, capacity)
+              .set(bytes.subarray(0, Math.min(capacity, bytes.length)));
+            return bytes.length;
+          },
+          quorvel_store_write: (keyPtr, keyLen, textPtr, textLen) =>
+            writeStorage(this.text(keyPtr, keyLen), this.text(textPtr, textLen)) ? 1 : 0,
+          quorvel_options_show: (ptr, len) =>
+            this.host.showOptions(JSON.parse(this.text(ptr, len))),
+          quorvel_about_show: (ptr, len, rgba, width, height) => {
+            const pixels = new Uint8ClampedArray(
+              this.exports.memory.buffer.slice(rgba, rgba + width * height * 4));
+            this.host.showAbout(JSON.parse(this.text(ptr, len)), new ImageData(pixels, width, height));
+          },
+          quorvel_dialog_hide: (which) => this.host.hideDialog(which),
+        },
+        // The C library's streams are never used; they report a bad descriptor.
+        wasi_snapshot_preview1: {
+          fd_close: () => WasiBadDescriptor,
+          fd_seek: () => WasiBadDescriptor,
+          fd_write: () => WasiBadDescriptor,
+        },
+      };
+    }
+  }
+
+  // localStorage may be switched off or full: a read then finds nothing, a write is refused.
+  function readStorage(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch (err) {
+      return null;
+    }
+  }
+
+  function writeStorage(key, value) {
+    try {
+      window.localStorage.setItem(key, value);
+      return true;
+    } catch (err) {
+      return false;
+    }
+  }
+
+  // The size in canvas pixels of an element: its CSS size times the device pixel ratio, so each
+  // canvas pixel is one pixel of the display and the walls stay sharp.
+  function devicePixels(element) {
+    const box = element.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    return { width: Math.round(box.width * ratio), height: Math.round(box.height * ratio) };
+  }
+
+  const $ = (id) => document.getElementById(id);
+
+  class Page {
+    constructor(module) {
+      this.module = module;
+      this.preview = null;
+      this.saver = null;
+      this.options = null;
+      this.resizeTimer = 0;
+      this.query = new URLSearchParams(window.location.search);
+    }
+
+    begin() {
+      $('start-saver').addEventListener('click', () => this.startSaver());
+      $('open-options').addEventListener('click', () => this.openOptions());
+      this.bindSaverInput();
+      this.bindDialogs();
+      window.addEventListener('resize', () => {
+        clearTimeout(this.resizeTimer);
+        this.resizeTimer = setTimeout(() => this.resized(), ResizeSettleMs);
+      });
+      const shared = this.sharedMaze();
+      if (shared) this.showShared(shared);
+      else this.showStart();
+    }
+
+    // ?seed=S&algorithm=A: a seed from 0 to 4294967295 and an optional algorithm from 0 to 3.
+    sharedMaze() {
+      const seedText = this.query.get('seed');
+      if (seedText === null || !/^\d{1,10}$/.test(seedText)) return null;
+      const seed = Number(seedText);
+      const algorithmText = this.query.get('algorithm') || '0';
+      if (seed > LargestSeed || !/^\d$/.test(algorithmText)) return null;
+      const algorithm = Number(algorithmText);
+      if (algorithm > LargestAlgorithm) return null;
+      return { seed, algorithm };
+    }
+
+    showStart() {
+      $('shared').hidden = true;
+      $('saver').hidden = true;
+      $('start').hidden = false;
+      const seed = Math.floor(Math.random() * LargestSeed);
+      $('share').href = `?seed=${seed}&algorithm=0`;
+      this.startPreview();
+    }
+
+    async startPreview() {
+      if (this.preview) this.preview.close();
+      const canvas = $('preview');
+      const page = devicePixels(canvas);
+      const program = new Program(this.module, `/p ${PreviewWindow}`, { canvas, ended: (p) => {
+        if (this.preview === p) this.preview = null;
+      } });
+      this.preview = program;
+      await program.start({ width: 0, height: 0 }, page);
+    }
+
+    stopPreview() {
+      if (this.preview) this.preview.close();
+      this.preview = null;
+    }
+
+    // The shared maze: one seeded cycle drawn by the headless renderer's code at the page's size.
+    async showShared(shared) {
+      $('start').hidden = true;
+      const view = $('shared');
+      view.hidden = false;
+      const canvas = $('shared-canvas');
+      const size = devicePixels(view);
+      const instance = await WebAssembly.instantiate(this.module, new Program(this.module, '', {}).imports());
+      const e = instance.exports;
+      e._initialize();
+      const ptr = e.quorvel_render_seeded(size.width, size.height, shared.seed, shared.algorithm);
+      canvas.width = size.width;
+      canvas.height = size.height;
+      if (ptr !== 0) {
+        const pixels = new Uint8ClampedArray(e.memory.buffer, ptr, size.width * size.height * 4);
+        canvas.getContext('2d', { alpha: false })
+          .putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
+      }
+      view.dataset.drawn = `${size.width}x${size.height}`;
+      const leave = (event) => {
+        event.preventDefault();
+        view.removeEventListener('pointerdown', leave);
+        window.removeEventListener('keydown', leave);
+        this.shared = null;
+        window.history.replaceState(null, '', window.location.pathname);
+        this.showStart();
+      };
+      this.shared = shared;
+      view.addEventListener('pointerdown', leave);
+      window.addEventListener('keydown', leave);
+    }
+
+    async startSaver() {
+      if (this.saver) return;
+      this.stopPreview();
+      const view = $('saver');
+      $('start').hidden = true;
+      view.hidden = false;
+      view.style.cursor = '';
+      this.enteredFullscreen = false;
+      try {
+        await view.requestFullscreen({ navigationUI: 'hide' });
+        this.enteredFullscreen = true;
+      } catch (err) {
+        // No full-screen mode here (or refused): the saver covers the page instead.
+      }
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const canvas = $('saver-canvas');
+      const program = new Program(this.module, '/s', {
+        canvas,
+        cursor: (visible) => { view.style.cursor = visible ? '' : 'none'; },
+        ended: () => this.saverEnded(),
+      });
+      this.saver = program;
+      view.focus();
+      await program.start(devicePixels(view), { width: 0, height: 0 });
+      if (this.query.has('stats')) this.showStats(program);
+    }
+
+    // Steps per second: the saver pumps its events once per drawn step.
+    showStats(program) {
+      const out = $('stats');
+      out.hidden = false;
+      let last = program.pumps();
+      let lastTime = performance.now();
+      const timer = setInterval(() => {
+        if (this.saver !== program) {
+          clearInterval(timer);
+          out.hidden = true;
+          return;
+        }
+        const now = performance.now();
+        const pumps = program.pumps();
+        const rate = Math.round(((pumps - last) * 1000) / (now - lastTime));
+        out.textContent = `${rate} steps/s`;
+        out.dataset.rate = String(rate);
+        last = pumps;
+        lastTime = now;
+      }, StatsIntervalMs);
+    }
+
+    saverEnded() {
+      this.saver = null;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      this.showStart();
+      $('start-saver').focus();
+    }
+
+    bindSaverInput() {
+      const view = $('saver');
+      const record = (kind) => (event) => {
+        if (!this.saver) return;
+        event.preventDefault();
+        this.saver.record(kind);
+      };
+      window.addEventListener('keydown', (event) => {
+        if (this.saver) record(Action.KeyDown)(event);
+      });
+      view.addEventListener('pointerdown', record(Action.Click));
+      view.addEventListener('pointermove', record(Action.MouseMove));
+      view.addEventListener('contextmenu', (event) => event.preventDefault());
+      // Leaving full screen by the browser's own means (Escape) closes the saver window.
+      document.addEventListener('fullscreenchange', () => {
+        if (this.saver && this.enteredFullscreen && !document.fullscreenElement) {
+          this.saver.record(Action.Close);
+        }
+      });
+    }
+
+    resized() {
+      if (this.saver) {
+        this.saver.resize(devicePixels($('saver')).width, devicePixels($('saver')).height);
+      } else if (this.shared) {
+        this.showShared(this.shared);
+      } else if (!$('start').hidden) {
+        this.startPreview();
+      }
+    }
+
+    async openOptions() {
+      if (this.options) return;
+      const program = new Program(this.module, '/c', {
+        showOptions: (model) => this.showOptions(model),
+        showAbout: (model, picture) => this.showAbout(model, picture),
+        hideDialog: (which) => this.hideDialog(which),
+        ended: () => {
+          this.options = null;
+          this.hideDialog(Dialog.About);
+          this.hideDialog(Dialog.Options);
+          this.startPreview();
+          $('open-options').focus();
+        },
+      });
+      this.options = program;
+      await program.start({ width: 0, height: 0 }, { width: 0, height: 0 });
+    }
+
+    act(kind, control, value = 0, text = null) {
+      if (this.options) this.options.record(kind, control, value, text);
+    }
+
+    bindDialogs() {
+      const options = $('options');
+      options.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        if (this.cancelIndex !== undefined) this.act(Action.ButtonClick, this.cancelIndex);
+      });
+      $('options-close').addEventListener('click', () => this.act(Action.OptionsClose, 0));
+      const about = $('about');
+      // Enter and Escape both press the about box's only button.
+      about.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        this.act(Action.AboutOk, 0);
+      });
+      $('a-cmdOK').addEventListener('click', () => this.act(Action.AboutOk, 0));
+      $('about-close').addEventListener('click', () => this.act(Action.AboutClose, 0));
+    }
+
+    // Builds the panel from the model's controls once, in their order, then refreshes it.
+    showOptions(model) {
+      const dialog = $('options');
+      if (!this.optionElements) this.buildOptions(model);
+      $('options-caption').textContent = model.caption;
+      model.controls.forEach((c, index) => this.refreshControl(this.optionElements[index], c));
+      if (!dialog.open) {
+        dialog.showModal();
+        const first = this.optionElements.find((el) => el.input);
+        if (first) first.input.focus();
+      }
+    }
+
+    buildOptions(model) {
+      const form = $('options-form');
+      form.textContent = '';
+      const frames = {};
+      let row = null;
+      let buttons = null;
+      const id = (name) => `o-${name}`;
+      this.optionElements = model.controls.map((c, index) => {
+        const el = { kind: c.kind };
+        const parent = c.frame ? frames[c.frame] : form;
+        switch (c.kind) {
+          case 'frame': {
+            const fieldset = document.createElement('fieldset');
+            const legend = document.createElement('legend');
+            fieldset.append(legend);
+            fieldset.id = id(c.name);
+            el.caption = legend;
+            frames[c.name] = fieldset;
+            form.append(fieldset);
+            row = null;
+            break;
+          }
+          case 'check':
+          case 'option': {
+            const label = document.createElement('label');
+            label.className = c.kind;
+            const input = document.createElement('input');
+            input.type = c.kind === 'check' ? 'checkbox' : 'radio';
+            input.name = c.kind === 'check' ? c.name : 'algorithm';
+            input.id = id(c.name);
+            const span = document.createElement('span');
+            label.append(input, span);
+            el.input = input;
+            el.caption = span;
+            input.addEventListener('change', () => {
+              if (c.kind === 'check') this.act(Action.SetChecked, index, input.checked ? 1 : 0);
+              else if (input.checked) this.act(Action.Select, index);
+            });
+            parent.append(label);
+            row = null;
+            break;
+          }
+          case 'label': {
+            row = document.createElement('div');
+            row.className = 'slider';
+            const label = document.createElement('label');
+            label.id = id(c.name);
+            row.append(label);
+            el.caption = label;
+            parent.append(row);
+            break;
+          }
+          case 'scroll': {
+            const input = document.createElement('input');
+            input.type = 'range';
+            input.id = id(c.name);
+            el.input = input;
+            if (row) {
+              const label = row.querySelector('label');
+              label.htmlFor = input.id;
+              input.setAttribute('aria-labelledby', label.id);
+            }
+            // A drag, the arrow keys and a click in the track all move the thumb.
+            input.addEventListener('input', () => this.act(Action.Scroll, index, Number(input.value)));
+            input.addEventListener('change', () => this.act(Action.Change, index, Number(input.value)));
+            (row || parent).append(input);
+            break;
+          }
+          case 'text': {
+            const input = document.createElement('input');
+            input.type = 'text';
+            input.inputMode = 'numeric';
+            input.size = 3;
+            input.id = id(c.name);
+            input.autocomplete = 'off';
+            if (row) input.setAttribute('aria-labelledby', row.querySelector('label').id);
+            el.input = input;
+            input.addEventListener('input', () => this.act(Action.SetText, index, 0, input.value));
+            input.addEventListener('blur', () => this.act(Action.Validate, index));
+            input.addEventListener('keydown', (event) => {
+              if (event.key === 'Enter') {
+                event.preventDefault();
+                this.act(Action.Validate, index);
+              }
+            });
+            (row || parent).append(input);
+            break;
+          }
+          case 'button': {
+            if (!buttons) {
+              buttons = document.createElement('div');
+              buttons.className = 'buttons';
+              form.append(buttons);
+            }
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.id = id(c.name);
+            if (c.cancel) this.cancelIndex = index;
+            el.input = button;
+            el.caption = button;
+            button.addEventListener('click', () => this.act(Action.ButtonClick, index));
+            buttons.append(button);
+            row = null;
+            break;
+          }
+          default:
+            break;
+        }
+        return el;
+      });
+    }
+
+    refreshControl(el, c) {
+      if (el.caption && el.kind !== 'text') el.caption.textContent = c.text;
+      const input = el.input;
+      if (!input) return;
+      input.disabled = !c.enabled;
+      if (el.kind === 'check') input.checked = c.checked;
+      if (el.kind === 'option') input.checked = c.selected;
+      if (el.kind === 'scroll') {
+        input.min = String(c.min);
+        input.max = String(c.max);
+        input.step = String(c.step);
+        if (input.value !== String(c.value)) input.value = String(c.value);
+      }
+      if (el.kind === 'text' && input.value !== c.text) input.value = c.text;
+    }
+
+    showAbout(model, picture) {
+      const dialog = $('about');
+      $('about-caption').textContent = model.caption;
+      for (const [name, text] of Object.entries(model.texts)) {
+        const el = $(`a-${name}`);
+        if (el) el.textContent = text;
+      }
+      $('about-picture').getContext('2d').putImageData(picture, 0, 0);
+      if (!dialog.open) dialog.showModal();
+      $('a-cmdOK').focus({ preventScroll: true });
+    }
+
+    hideDialog(which) {
+      const dialog = which === Dialog.About ? $('about') : $('options');
+      if (dialog.open) dialog.close();
+      if (which === Dialog.Options) this.optionElements = null;
+    }
+  }
+
+  async function main() {
+    const module = await WebAssembly.compileStreaming(fetch('quorvel.wasm'));
+    const page = new Page(module);
+    window.quorvelPage = page;
+    page.begin();
+  }
+
+  main();
+})();
