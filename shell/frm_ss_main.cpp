@@ -82,15 +82,24 @@ MazeContext frmSSMain::Context() {
 
 void frmSSMain::RunCycle() {
   for (;;) {
-    try {
-      MazeContext ctx = Context();
-      RunOneCycle(ctx, kAlgorithms);
-    } catch (const CycleRestart&) {
-      // Nothing of the abandoned maze is drawn again: the new cycle clears the new surface.
-      restart_waiting_ = false;
-      FitSurface();
-    }
+    CatchCycleRestart(
+        [this] {
+          MazeContext ctx = Context();
+          RunOneCycle(ctx, kAlgorithms);
+        },
+        [this] { PrepareRestart(); });
   }
+}
+
+void frmSSMain::PrepareRestart() {
+  // Nothing of the abandoned maze is drawn again: the new cycle clears the new surface.
+  restart_waiting_ = false;
+  FitSurface();
+}
+
+void frmSSMain::ResumeAfterRestart() {
+  PrepareRestart();
+  RunCycle();
 }
 
 void frmSSMain::Resized() {
@@ -101,7 +110,7 @@ void frmSSMain::Resized() {
     restart_waiting_ = true;
     return;
   }
-  throw CycleRestart{};
+  ThrowCycleRestart();
 }
 
 void frmSSMain::RestartIfWaiting() {

@@ -34,6 +34,9 @@ class frmSSMain final : public SaverWindowEvents {
   // Builds, animates and solves one maze after another; never returns. A resize abandons the
   // cycle it interrupts and starts a new one on a surface of the new size.
   [[noreturn]] void RunCycle();
+  // Where a restart cannot unwind to RunCycle's catch alone (the browser, see cycle_restart.h):
+  // what the catch does, then the cycle again, after the whole call stack has been abandoned.
+  [[noreturn]] void ResumeAfterRestart();
 
   float GenDelay = 0.0F;
   float SolveDelay = 0.0F;
@@ -47,6 +50,7 @@ class frmSSMain final : public SaverWindowEvents {
   void Initialize();
   void StartCycle();
   void FitSurface();
+  void PrepareRestart();
   void RestartIfWaiting();
   void TryExitSaver();
   [[noreturn]] void CloseWindow();

@@ -11,6 +11,7 @@
     ButtonClick: 16, OptionsClose: 17, AboutOk: 20, AboutClose: 21,
   };
   const Dialog = { Options: 0, About: 1 };
+  const Unwind = { End: 0, Restart: 1 };
   // Asyncify's states and the room for the saved call stack of a waiting program.
   const Unwinding = 1;
   const Rewinding = 2;
@@ -40,6 +41,8 @@
       this.resumeHandle = 0;
       this.frameHandle = 0;
       this.ctx = null;
+      // The export whose call stack the program waits in: rewinding calls it again.
+      this.entry = 'quorvel_run';
     }
 
     async start(client, page) {
@@ -102,23 +105,34 @@
       if (rewind) e.asyncify_start_rewind(this.data);
       this.running = true;
       try {
-        e.quorvel_run(this.session);
+        for (;;) {
+          e[this.entry](this.session);
+          if (e.asyncify_get_state() !== Unwinding) {
+            this.ended = true;  // Main set up no window
+            break;
+          }
+          e.asyncify_stop_unwind();
+          if (!this.restarting) break;
+          // A resize abandoned the cycle: the saver window starts a new one from a fresh stack.
+          this.restarting = false;
+          this.entry = 'quorvel_resume_restart';
+        }
       } finally {
         this.running = false;
       }
-      if (e.asyncify_get_state() === Unwinding) e.asyncify_stop_unwind();
-      else this.ended = true;  // Main set up no window
       if (this.ended) {
         this.inbox = [];
         this.host.ended(this);
         return;
       }
-      if (this.inbox.length > 0) this.deliverInbox();
+      // Input that came while the program ran ends its wait at once.
+      const input = this.inbox.length > 0;
+      if (input) this.deliverInbox();
       if (this.pending === 'frame') {
         this.frameHandle = requestAnimationFrame(() => this.step(true));
-      } else if (!this.resumeHandle) {
+      } else {
         this.waiting = true;
-        this.resumeHandle = setTimeout(() => this.step(true), this.pending);
+        this.resumeHandle = setTimeout(() => this.step(true), input ? 0 : this.pending);
       }
     }
 
@@ -161,8 +175,9 @@
         env: {
           quorvel_yield: () => this.suspend('frame'),
           quorvel_wait: (ms) => this.suspend(Math.max(0, ms)),
-          quorvel_end: () => {
-            this.ended = true;
+          quorvel_unwind: (reason) => {
+            if (reason === Unwind.Restart) this.restarting = true;
+            else this.ended = true;
             this.suspend(null);
           },
           quorvel_now: () => performance.now(),
@@ -257,8 +272,14 @@
         this.resizeTimer = setTimeout(() => this.resized(), ResizeSettleMs);
       });
       const shared = this.sharedMaze();
-      if (shared) this.showShared(shared);
-      else this.showStart();
+      if (shared) {
+        this.showShared(shared);
+      } else if (this.query.has('saver')) {
+        // ?saver: straight into the saver, for a web view that is itself the screen saver.
+        this.startSaver();
+      } else {
+        this.showStart();
+      }
     }
 
     // ?seed=S&algorithm=A: a seed from 0 to 4294967295 and an optional algorithm from 0 to 3.
@@ -412,8 +433,8 @@
         this.saver.resize(devicePixels($('saver')).width, devicePixels($('saver')).height);
       } else if (this.shared) {
         this.showShared(this.shared);
-      } else if (!$('start').hidden) {
-        this.startPreview();
+      } else if (this.preview) {
+        this.preview.resize(devicePixels($('preview')).width, devicePixels($('preview')).height);
       }
     }
 
@@ -617,7 +638,14 @@
   }
 
   async function main() {
-    const module = await WebAssembly.compileStreaming(fetch('quorvel.wasm'));
+    const response = fetch('quorvel.wasm');
+    let module;
+    try {
+      module = await WebAssembly.compileStreaming(response);
+    } catch (err) {
+      // A server that does not label .wasm as application/wasm: compile from the bytes instead.
+      module = await WebAssembly.compile(await (await fetch('quorvel.wasm')).arrayBuffer());
+    }
     const page = new Page(module);
     window.quorvelPage = page;
     page.begin();

@@ -12,6 +12,7 @@ enum class WebActionKind : int32_t {
   KeyDown = 2,
   MouseMove = 3,
   Close = 4,
+  Resize = 5,  // recorded by the host itself
   // The options panel; control is an OptionsControl.
   Scroll = 10,
   Change = 11,

@@ -56,6 +56,12 @@ QUORVEL_EXPORT(quorvel_run) int32_t quorvel_run(WebSession* session) {
   return session->program.Run();
 }
 
+// After a restart unwound the call stack: the saver window's new cycle, from where RunCycle's
+// catch would have gone on. Like quorvel_run it never returns.
+QUORVEL_EXPORT(quorvel_resume_restart) void quorvel_resume_restart(WebSession* session) {
+  session->program.SaverWindow()->ResumeAfterRestart();
+}
+
 QUORVEL_EXPORT(quorvel_destroy) void quorvel_destroy(WebSession* session) {
   delete session;
 }
@@ -73,9 +79,10 @@ void quorvel_record_text(WebSession* session, int32_t kind, int32_t control, con
                                           std::string(text, static_cast<std::size_t>(length))});
 }
 
+// The saver window's element now measures width x height canvas pixels.
 QUORVEL_EXPORT(quorvel_resize)
 void quorvel_resize(WebSession* session, int32_t width, int32_t height) {
-  session->host.SetClientSize(ClientSize{width, height});
+  session->host.Resize(ClientSize{width, height});
 }
 
 QUORVEL_EXPORT(quorvel_pumps) double quorvel_pumps(WebSession* session) {

@@ -1,6 +1,7 @@
 #include "platform/web/web_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/web/dialog_json.h"
@@ -18,16 +19,14 @@ constexpr double kFrameBudgetMs = 12.0;
 constexpr double kIdleWaitMs = 1000.0;
 constexpr int32_t kOptionsDialog = 0;
 constexpr int32_t kAboutDialog = 1;
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  const int x1 = std::min(a.x, b.x);
-  const int y1 = std::min(a.y, b.y);
-  const int x2 = std::max(a.x + a.width, b.x + b.width);
-  const int y2 = std::max(a.y + a.height, b.y + b.height);
-  return PixelRect{x1, y1, x2 - x1, y2 - y1};
-}
+constexpr double kMsPerSecond = 1000.0;
+// The canvas's bytes red, green, blue, alpha as one little-endian word, always opaque.
+constexpr PixelFormat kCanvasFormat{0, 8, 16, 0xFF000000U};
 
+FramePacer::Clock::time_point MonotonicNow() {
+  return FramePacer::Clock::time_point(std::chrono::duration_cast<FramePacer::Clock::duration>(
+      std::chrono::duration<double, std::milli>(quorvel_now())));
+}
 }  // namespace
 
 WebHost::WebHost(std::string command_line, ClientSize client, ClientSize page)
@@ -55,12 +54,21 @@ void WebHost::ShowSaverWindow() {
 }
 
 void WebHost::AttachSurface(RasterSurface& surface) {
-  surface.SetPresenter(this);
+  // Called again after a resize: the surface lets go of the old buffer before it is freed.
+  if (surface.HasBuffer()) surface.DetachBuffer();
+  canvas_pixels_.assign(
+      static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height()), 0);
+  surface.AttachBuffer(canvas_pixels_.data(), surface.Width(), kCanvasFormat);
+  surface.SetPresenter(&pacer_);
   surface_ = &surface;
-  rgba_.assign(static_cast<std::size_t>(surface.Width()) *
-                   static_cast<std::size_t>(surface.Height()) * kRgbaBytes,
-               0);
-  dirty_ = PixelRect{0, 0, surface.Width(), surface.Height()};
+  pacer_.Reset();
+  pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
+}
+
+void WebHost::Resize(ClientSize size) {
+  if (size == client_) return;
+  client_ = size;
+  if (saver_open_) Record(WebAction{WebActionKind::Resize, 0, 0, std::string()});
 }
 
 void WebHost::CloseSaverWindow() {
@@ -106,16 +114,12 @@ float WebHost::Timer() {
   return static_cast<float>(quorvel_time_of_day());
 }
 
-void WebHost::Present(const RasterSurface&, const PixelRect& changed) {
-  dirty_ = Union(dirty_, changed);
-}
-
 void WebHost::Flush() {
-  if (surface_ == nullptr || dirty_.Empty()) return;
-  ToRgba(*surface_, dirty_, rgba_.data());
-  quorvel_present(rgba_.data(), surface_->Width(), surface_->Height(), dirty_.x, dirty_.y,
-                  dirty_.width, dirty_.height);
-  dirty_ = PixelRect{};
+  if (surface_ == nullptr || !pacer_.Pending()) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(canvas_pixels_.data());
+  for (const PixelRect& r : pacer_.Take(MonotonicNow())) {
+    quorvel_present(bytes, surface_->Width(), surface_->Height(), r.x, r.y, r.width, r.height);
+  }
 }
 
 void WebHost::WaitInBrowser(double milliseconds) {
@@ -126,6 +130,10 @@ void WebHost::WaitInBrowser(double milliseconds) {
 
 void WebHost::WaitForEvents() {
   WaitInBrowser(kIdleWaitMs);
+}
+
+void WebHost::WaitForInput(double max_seconds) {
+  WaitInBrowser(std::max(0.0, max_seconds) * kMsPerSecond);
 }
 
 void WebHost::PumpEvents() {
@@ -151,10 +159,12 @@ void WebHost::Dispatch(const WebAction& action) {
     case WebActionKind::Click:
     case WebActionKind::KeyDown:
     case WebActionKind::MouseMove:
-    case WebActionKind::Close: {
+    case WebActionKind::Close:
+    case WebActionKind::Resize: {
       if (!saver_open_ || events_ == nullptr) return;
       constexpr SaverInput kInputs[] = {SaverInput::Click, SaverInput::KeyDown,
-                                        SaverInput::MouseMove, SaverInput::Close};
+                                        SaverInput::MouseMove, SaverInput::Close,
+                                        SaverInput::Resize};
       Deliver(
           *events_,
           kInputs[static_cast<int32_t>(action.kind) - static_cast<int32_t>(WebActionKind::Click)]);

@@ -1,7 +1,7 @@
 // The host of the web saver. The page's script records what the user does (web_actions.h) and
 // the core takes it from PumpEvents, which hands control back to the browser once per display
-// frame; waits hand it back until input comes or their time is up. Drawing accumulates in one
-// changed rectangle and reaches the canvas before every hand-back.
+// frame; waits hand it back until input comes or their time is up. pctMaze draws straight into
+// the canvas's RGBA layout, and the rectangles it changed reach the canvas before every hand-back.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_options.h"
+#include "engine/frame_pacer.h"
 #include "platform/web/web_actions.h"
 #include "shell/host.h"
 
@@ -20,14 +21,15 @@ namespace quorvel {
 constexpr Hwnd kPageWindow = 1;
 constexpr Hwnd kSaverWindow = 2;
 
-class WebHost final : public Host, public Presenter {
+class WebHost final : public Host {
  public:
   // client: the saver window's size in canvas pixels; page: the preview's element.
   WebHost(std::string command_line, ClientSize client, ClientSize page);
 
   // From the page's script, while the program waits.
   void Record(WebAction action) { queue_.push_back(std::move(action)); }
-  void SetClientSize(ClientSize size) { client_ = size; }
+  // The saver window's element has a new size: a resize for the core, when it differs.
+  void Resize(ClientSize size);
   // Event pumps so far: one per animation step while a maze is drawn.
   double Pumps() const { return static_cast<double>(pumps_); }
 
@@ -59,9 +61,8 @@ class WebHost final : public Host, public Presenter {
   bool HasOpenWindows() override { return saver_open_ || options_ != nullptr; }
   void WaitForEvents() override;
   void PumpEvents() override;
+  void WaitForInput(double max_seconds) override;
   float Timer() override;
-
-  void Present(const RasterSurface& surface, const PixelRect& changed) override;
 
  private:
   // Hands control to the browser for at most `milliseconds`, or until the next frame.
@@ -86,8 +87,8 @@ class WebHost final : public Host, public Presenter {
   std::unique_ptr<frmAbout> about_;
   std::deque<WebAction> queue_;
   const RasterSurface* surface_ = nullptr;
-  std::vector<uint8_t> rgba_;
-  PixelRect dirty_;
+  std::vector<uint32_t> canvas_pixels_;  // what pctMaze draws into, as the canvas lays it out
+  FramePacer pacer_;
   double last_yield_ = 0.0;
   int64_t pumps_ = 0;
 };

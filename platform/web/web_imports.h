@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+constexpr int32_t kUnwindEnd = 0;
+constexpr int32_t kUnwindRestart = 1;
+
 #define QUORVEL_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
 
 extern "C" {
@@ -13,8 +16,9 @@ extern "C" {
 QUORVEL_IMPORT(quorvel_yield) void quorvel_yield();
 // Hands control to the browser until input arrives or `milliseconds` have passed. Asynchronous.
 QUORVEL_IMPORT(quorvel_wait) void quorvel_wait(double milliseconds);
-// Unwinds the whole call stack for good: the page discards the instance. Asynchronous.
-QUORVEL_IMPORT(quorvel_end) void quorvel_end();
+// Unwinds the whole call stack and never rewinds it. Asynchronous. For kUnwindEnd the page
+// discards the instance; for kUnwindRestart it calls quorvel_resume_restart.
+QUORVEL_IMPORT(quorvel_unwind) void quorvel_unwind(int32_t reason);
 
 // A monotonic clock in milliseconds, and the local time of day in seconds since midnight.
 QUORVEL_IMPORT(quorvel_now) double quorvel_now();

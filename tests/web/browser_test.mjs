@@ -59,6 +59,19 @@ function boxOf(png, color) {
   return { x1, y1, x2, y2 };
 }
 
+// The saver's maze fills the viewport up to the margins the layout leaves: at most a quarter of
+// each side and one cell, shared between both ends.
+function checkFills(png, scheme) {
+  const box = boxOf(png, scheme);
+  for (const [low, high, side] of [[box.x1, box.x2, png.width], [box.y1, box.y2, png.height]]) {
+    const span = high - low + 1;
+    check(span >= side - Math.floor(side / 4) - LargestCell - 2,
+      `the maze spans ${span} of ${side} pixels`);
+    check(Math.abs(low - (side - 1 - high)) <= LargestCell + 2,
+      `the maze is not centred: ${low} and ${side - 1 - high} pixels of margin`);
+  }
+}
+
 async function shot(page, name, options = {}) {
   const buffer = await page.screenshot({ ...options, type: 'png' });
   if (shotDir) await writeFile(path.join(shotDir, `${name}.png`), buffer);
@@ -145,19 +158,46 @@ await test('the saver draws across the whole viewport and ends on a key', async 
   const canvas = await page.$eval('#saver-canvas', (c) => [c.width, c.height]);
   check(canvas[0] === 1800 && canvas[1] === 1200,
     `the canvas is ${canvas.join(' x ')}, not the viewport's 1800 x 1200 device pixels`);
-  // The maze fills the viewport up to the margins the layout leaves: at most a quarter of each
-  // side and one cell, shared between both ends.
-  const box = boxOf(png, scheme);
-  for (const [low, high, side] of [[box.x1, box.x2, png.width], [box.y1, box.y2, png.height]]) {
-    const span = high - low + 1;
-    check(span >= side - Math.floor(side / 4) - LargestCell - 2,
-      `the maze spans ${span} of ${side} pixels`);
-    check(Math.abs(low - (side - 1 - high)) <= LargestCell + 2,
-      `the maze is not centred: ${low} and ${side - 1 - high} pixels of margin`);
-  }
+  checkFills(png, scheme);
   await page.keyboard.press('KeyQ');
   await waitFor(page, startShown);
   await waitForPreviewMaze(page, 'start-after-key');
+  await done();
+});
+
+await test('a resize of the running saver starts a new maze that fills the new size', async () => {
+  const { page, done } = await freshPage({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await startSaver(page, 'saver-before-resize');
+  await page.setViewport({ width: 560, height: 720, deviceScaleFactor: 1 });
+  await waitFor(page, () => {
+    const c = document.getElementById('saver-canvas');
+    return c.width === 560 && c.height === 720;
+  });
+  for (let i = 0; ; ++i) {
+    const png = await shot(page, 'saver-after-resize');
+    const scheme = schemeShown(png);
+    if (scheme) {
+      checkFills(png, scheme);
+      break;
+    }
+    check(i < 120, 'no maze after the resize');
+    await sleep(500);
+  }
+  check(await page.evaluate(saverRunning), 'the saver ended on the resize');
+  await page.keyboard.press('Enter');
+  await waitFor(page, startShown);
+  await done();
+});
+
+await test('?saver starts the saver without the start screen; a key ends it', async () => {
+  const { page, done } = await freshPage(Desktop, '?saver');
+  await waitFor(page, saverRunning);
+  for (let i = 0; !schemeShown(await shot(page, 'saver-query')); ++i) {
+    check(i < 120, 'the saver shows no maze');
+    await sleep(500);
+  }
+  await page.keyboard.press('KeyA');
+  await waitFor(page, startShown);
   await done();
 });
 
@@ -274,6 +314,30 @@ await test('options changed and OK\'d are clamped, stored and survive a reload',
   await waitFor(page, panelClosed);
   const speed = await page.evaluate(() => localStorage.getItem('Quorvel/Settings/GenSpeed'));
   check(speed === '5', `after Apply 5 and Cancel the stored speed is ${speed}`);
+  await done();
+});
+
+await test('stored texts are read and clamped as every other store\'s are', async () => {
+  const { page, done } = await freshPage();
+  await page.evaluate(() => {
+    const stored = { GenSpeed: ' 7.5 ', SolveSpeed: '0x10', Algorithm: '9', ShowSolve: 'false',
+      ShowBackTracks: 'TRUE', IgnoreMouse: 'no', MaxCellSize: '1e1', MinCellSize: 'abc' };
+    for (const [k, v] of Object.entries(stored)) localStorage.setItem(`Quorvel/Settings/${k}`, v);
+  });
+  await openOptions(page);
+  const shown = await page.evaluate(() => {
+    const v = (id) => document.getElementById(id);
+    return [v('o-txtGenSpeed').value, v('o-txtSolveSpeed').value, v('o-optAlgRandom').checked,
+      v('o-chkShowSolves').checked, v('o-chkShowBackTracks').disabled,
+      v('o-chkIgnoreMouse').checked, v('o-txtMaxCellSize').value, v('o-sldMaxCellSize').value,
+      v('o-txtMinCellSize').value, v('o-sldMinCellSize').value];
+  });
+  // A half rounds to even, a hexadecimal text and "no" do not convert (the defaults), an
+  // algorithm outside 0 to 3 leaves Random selected, a stored cell-size text stays as it stands.
+  const expected = ['8', '2', true, false, true, true, '1e1', '10', '4', '4'];
+  check(JSON.stringify(shown) === JSON.stringify(expected), `the panel shows ${shown}`);
+  await page.click('#o-cmdCancel');
+  await waitFor(page, panelClosed);
   await done();
 });
 
