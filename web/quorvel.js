@@ -117,6 +117,10 @@
           this.restarting = false;
           this.entry = 'quorvel_resume_restart';
         }
+      } catch (err) {
+        // A fault inside the module (a trap): the program cannot go on, so it ends here.
+        console.error(err);
+        this.ended = true;
       } finally {
         this.running = false;
       }
@@ -352,7 +356,8 @@
     }
 
     async startSaver() {
-      if (this.saver) return;
+      if (this.saver || this.saverStarting) return;
+      this.saverStarting = true;
       this.stopPreview();
       const view = $('saver');
       $('start').hidden = true;
@@ -373,6 +378,15 @@
         ended: () => this.saverEnded(),
       });
       this.saver = program;
+      this.saverStarting = false;
+      // The screen stays on while the saver runs, where the browser allows it.
+      this.wakeLock = null;
+      if (navigator.wakeLock) {
+        navigator.wakeLock.request('screen').then((lock) => {
+          if (this.saver === program) this.wakeLock = lock;
+          else lock.release();
+        }, () => {});
+      }
       view.focus();
       await program.start(devicePixels(view), { width: 0, height: 0 });
       if (this.query.has('stats')) this.showStats(program);
@@ -402,6 +416,8 @@
 
     saverEnded() {
       this.saver = null;
+      if (this.wakeLock) this.wakeLock.release().catch(() => {});
+      this.wakeLock = null;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       this.showStart();
       $('start-saver').focus();
@@ -467,6 +483,10 @@
         if (this.cancelIndex !== undefined) this.act(Action.ButtonClick, this.cancelIndex);
       });
       $('options-close').addEventListener('click', () => this.act(Action.OptionsClose, 0));
+      // The browser may close a dialog itself (a repeated Escape): that is its close box.
+      options.addEventListener('close', () => {
+        if (!this.hidingDialog) this.act(Action.OptionsClose, 0);
+      });
       const about = $('about');
       // Enter and Escape both press the about box's only button.
       about.addEventListener('cancel', (event) => {
@@ -475,6 +495,9 @@
       });
       $('a-cmdOK').addEventListener('click', () => this.act(Action.AboutOk, 0));
       $('about-close').addEventListener('click', () => this.act(Action.AboutClose, 0));
+      about.addEventListener('close', () => {
+        if (!this.hidingDialog) this.act(Action.AboutClose, 0);
+      });
     }
 
     // Builds the panel from the model's controls once, in their order, then refreshes it.
@@ -632,7 +655,9 @@
 
     hideDialog(which) {
       const dialog = which === Dialog.About ? $('about') : $('options');
+      this.hidingDialog = true;
       if (dialog.open) dialog.close();
+      this.hidingDialog = false;
       if (which === Dialog.Options) this.optionElements = null;
     }
   }
