@@ -39,7 +39,7 @@
       this.ended = false;
       this.waiting = false;
       this.resumeHandle = 0;
-      this.frameHandle = 0;
+      this.session = 0;
       this.ctx = null;
       // The export whose call stack the program waits in: rewinding calls it again.
       this.entry = 'quorvel_run';
@@ -50,9 +50,11 @@
       this.exports = this.instance.exports;
       this.exports._initialize();
       this.data = this.exports.quorvel_alloc(SavedStackBytes + 8);
-      const cmd = this.withString(this.commandLine, (ptr, len) =>
+      this.session = this.withString(this.commandLine, (ptr, len) =>
         this.exports.quorvel_create(ptr, len, client.width, client.height, page.width, page.height));
-      this.session = cmd;
+      // What was recorded while the instance was being made comes first.
+      if (this.pendingSize) this.resize(this.pendingSize.width, this.pendingSize.height);
+      this.deliverInbox();
       this.step(false);
     }
 
@@ -60,15 +62,17 @@
     record(kind, control = 0, value = 0, text = null) {
       if (this.ended) return;
       this.inbox.push({ kind, control, value, text });
-      if (!this.running) this.deliverInbox();
+      if (!this.running && this.session) this.deliverInbox();
     }
 
     resize(width, height) {
-      if (!this.ended) this.exports.quorvel_resize(this.session, width, height);
+      if (this.ended) return;
+      if (this.session) this.exports.quorvel_resize(this.session, width, height);
+      else this.pendingSize = { width, height };
     }
 
     pumps() {
-      return this.ended ? 0 : this.exports.quorvel_pumps(this.session);
+      return this.ended || !this.session ? 0 : this.exports.quorvel_pumps(this.session);
     }
 
     // Ends a program that is still running the way its window's close box would.
@@ -100,7 +104,6 @@
     step(rewind) {
       const e = this.exports;
       this.resumeHandle = 0;
-      this.frameHandle = 0;
       this.waiting = false;
       if (rewind) e.asyncify_start_rewind(this.data);
       this.running = true;
@@ -133,7 +136,7 @@
       const input = this.inbox.length > 0;
       if (input) this.deliverInbox();
       if (this.pending === 'frame') {
-        this.frameHandle = requestAnimationFrame(() => this.step(true));
+        requestAnimationFrame(() => this.step(true));
       } else {
         this.waiting = true;
         this.resumeHandle = setTimeout(() => this.step(true), input ? 0 : this.pending);
@@ -262,6 +265,7 @@
       this.preview = null;
       this.saver = null;
       this.options = null;
+      this.shared = null;
       this.resizeTimer = 0;
       this.query = new URLSearchParams(window.location.search);
     }
@@ -324,15 +328,36 @@
     }
 
     // The shared maze: one seeded cycle drawn by the headless renderer's code at the page's size.
-    async showShared(shared) {
+    showShared(shared) {
       $('start').hidden = true;
       const view = $('shared');
       view.hidden = false;
+      this.shared = shared;
+      document.title = `Quorvel: maze ${shared.seed}, algorithm ${shared.algorithm}`;
+      const leave = (event) => {
+        event.preventDefault();
+        view.removeEventListener('pointerdown', leave);
+        window.removeEventListener('keydown', leave);
+        this.shared = null;
+        document.title = 'Quorvel';
+        window.history.replaceState(null, '', window.location.pathname);
+        this.showStart();
+      };
+      view.addEventListener('pointerdown', leave);
+      window.addEventListener('keydown', leave);
+      this.renderShared();
+    }
+
+    async renderShared() {
+      const shared = this.shared;
+      const view = $('shared');
       const canvas = $('shared-canvas');
       const size = devicePixels(view);
-      const instance = await WebAssembly.instantiate(this.module, new Program(this.module, '', {}).imports());
-      const e = instance.exports;
+      // An instance of its own that runs no program, so its imports are never called.
+      const idle = new Program(this.module, '', {});
+      const e = (await WebAssembly.instantiate(this.module, idle.imports())).exports;
       e._initialize();
+      if (this.shared !== shared) return;
       const ptr = e.quorvel_render_seeded(size.width, size.height, shared.seed, shared.algorithm);
       canvas.width = size.width;
       canvas.height = size.height;
@@ -342,17 +367,6 @@
           .putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
       }
       view.dataset.drawn = `${size.width}x${size.height}`;
-      const leave = (event) => {
-        event.preventDefault();
-        view.removeEventListener('pointerdown', leave);
-        window.removeEventListener('keydown', leave);
-        this.shared = null;
-        window.history.replaceState(null, '', window.location.pathname);
-        this.showStart();
-      };
-      this.shared = shared;
-      view.addEventListener('pointerdown', leave);
-      window.addEventListener('keydown', leave);
     }
 
     async startSaver() {
@@ -448,7 +462,7 @@
       if (this.saver) {
         this.saver.resize(devicePixels($('saver')).width, devicePixels($('saver')).height);
       } else if (this.shared) {
-        this.showShared(this.shared);
+        this.renderShared();
       } else if (this.preview) {
         this.preview.resize(devicePixels($('preview')).width, devicePixels($('preview')).height);
       }
