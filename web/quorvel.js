@@ -690,5 +690,10 @@
     page.begin();
   }
 
-  main();
+  main().catch((err) => {
+    // No WebAssembly here, or the module could not be loaded (a page opened as a file).
+    const failure = $('failure');
+    failure.textContent = `Quorvel cannot start in this browser: ${err.message}`;
+    failure.hidden = false;
+  });
 })();
