@@ -1,6 +1,7 @@
 // Shared helpers of the browser tests: a local HTTP server for the built site, Debian's Chromium
 // started headless through puppeteer-core, screenshots decoded into pixels, and patient waits.
 import { createServer } from 'node:http';
+import { statfsSync } from 'node:fs';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
@@ -37,6 +38,17 @@ export async function serve(folder) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
+const SmallestSharedMemory = 512 * 1024 * 1024;
+
+function sharedMemoryBytes() {
+  try {
+    const fs = statfsSync('/dev/shm');
+    return fs.blocks * fs.bsize;
+  } catch {
+    return 0;
+  }
+}
+
 function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
@@ -50,6 +62,8 @@ export async function launch() {
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // A container's small /dev/shm cannot hold the shared memory of full-page canvases.
+  if (sharedMemoryBytes() < SmallestSharedMemory) args.push('--disable-dev-shm-usage');
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000,
     ignoreDefaultArgs: ['--headless=new'],
