@@ -150,11 +150,14 @@ await test('the start screen shows a live maze in its preview', async () => {
   await done();
 });
 
-await test('the saver draws across the whole viewport and ends on a key', async () => {
+await test('the saver runs full screen across the whole viewport and ends on a key', async () => {
   const viewport = { width: 900, height: 600, deviceScaleFactor: 2 };
   const { page, done } = await freshPage(viewport);
   await waitForPreviewMaze(page, 'start-dpr2');
   const { png, scheme } = await startSaver(page, 'saver-dpr2');
+  const fullscreen = await page.evaluate(() => document.fullscreenElement &&
+    document.fullscreenElement.id);
+  check(fullscreen === 'saver', `the full-screen element is ${fullscreen}, not the saver`);
   const canvas = await page.$eval('#saver-canvas', (c) => [c.width, c.height]);
   check(canvas[0] === 1800 && canvas[1] === 1200,
     `the canvas is ${canvas.join(' x ')}, not the viewport's 1800 x 1200 device pixels`);
