@@ -3,7 +3,7 @@
 // own frames, since handlers run from PumpEvents and never inside a platform callback. The
 // browser's runtime has no exceptions: there the web host unwinds the whole call stack to the page,
 // which then calls frmSSMain::ResumeAfterRestart, the catch's work followed by a new cycle. That
-// is the same, because none of the frames below RunCycle ever continues after it.
+// is the same: RunCycle never returns, so no frame that called it would ever have gone on.
 #pragma once
 
 namespace quorvel {
