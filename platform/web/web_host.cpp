@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "platform/web/dialog_json.h"
 #include "platform/web/rgba.h"
@@ -27,6 +26,7 @@ FramePacer::Clock::time_point MonotonicNow() {
   return FramePacer::Clock::time_point(std::chrono::duration_cast<FramePacer::Clock::duration>(
       std::chrono::duration<double, std::milli>(quorvel_now())));
 }
+
 }  // namespace
 
 WebHost::WebHost(std::string command_line, ClientSize client, ClientSize page)

@@ -250,6 +250,36 @@ await test('with Ignore Mouse on (the default) moves never end the saver', async
   await done();
 });
 
+await test('the keyboard alone starts the saver, ends it and works the options panel', async () => {
+  const { page, done } = await freshPage();
+  await waitFor(page, () => !document.getElementById('start').hidden);
+  const focusOn = async (id) => {
+    for (let i = 0; i < 20; ++i) {
+      if (await page.evaluate((want) => document.activeElement.id === want, id)) return;
+      await page.keyboard.press('Tab');
+    }
+    throw new Error(`Tab never reaches #${id}`);
+  };
+  await focusOn('start-saver');
+  await page.keyboard.press('Enter');
+  await waitFor(page, saverRunning);
+  await page.keyboard.press('Enter');
+  await waitFor(page, startShown);
+  await focusOn('open-options');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => document.getElementById('options').open);
+  // Inside the panel the tab order is the controls' order, starting at the first one.
+  const first = await page.evaluate(() => document.activeElement.id);
+  check(first === 'o-chkIgnoreMouse', `the panel opens with ${first} focused`);
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => !document.getElementById('options').open &&
+    window.quorvelPage.options === null);
+  const stored = await page.evaluate(() => localStorage.length);
+  check(stored === 0, 'Escape (Cancel) stored settings');
+  await done();
+});
+
 // The options panel's controls as the page shows them.
 async function panelState(page) {
   return page.evaluate(() => {
