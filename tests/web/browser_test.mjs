@@ -82,9 +82,11 @@ async function freshPage(viewport = Desktop, query = '') {
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
   page.on('pageerror', (err) => console.error(`page error: ${err.message}`));
+  const requests = [];
+  page.on('request', (request) => requests.push(new URL(request.url()).pathname));
   await page.setViewport(viewport);
   await page.goto(site.url + query);
-  return { page, done: () => context.close() };
+  return { page, requests, done: () => context.close() };
 }
 
 async function test(name, body) {
@@ -251,7 +253,7 @@ await test('with Ignore Mouse on (the default) moves never end the saver', async
 });
 
 await test('the keyboard alone starts the saver, ends it and works the options panel', async () => {
-  const { page, done } = await freshPage();
+  const { page, requests, done } = await freshPage();
   await waitFor(page, () => !document.getElementById('start').hidden);
   const focusOn = async (id) => {
     for (let i = 0; i < 20; ++i) {
@@ -277,6 +279,10 @@ await test('the keyboard alone starts the saver, ends it and works the options p
     window.quorvelPage.options === null);
   const stored = await page.evaluate(() => localStorage.length);
   check(stored === 0, 'Escape (Cancel) stored settings');
+  // Only the site's own files, each once: nothing is fetched after the page has loaded.
+  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg'];
+  const unexpected = requests.filter((r, i) => !files.includes(r) || requests.indexOf(r) !== i);
+  check(unexpected.length === 0, `the page requested ${unexpected.join(', ')}`);
   await done();
 });
 
