@@ -1,8 +1,8 @@
 // The module's entry points, called by web/quorvel.js. One instance of the module runs one
 // program (the preview, the saver or the options panel); the page makes a new instance for each.
-// Exports other than quorvel_run are only called while the program waits in the browser.
+// quorvel_run and quorvel_resume_restart run the program; the other exports are only called while
+// it waits in the browser, never from inside it.
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
