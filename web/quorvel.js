@@ -75,10 +75,9 @@
       return this.ended || !this.session ? 0 : this.exports.quorvel_pumps(this.session);
     }
 
-    // Ends a program that is still running the way its window's close box would.
+    // Closes the saver window, as a screen-saver host closes its preview.
     close() {
       this.record(Action.Close);
-      this.record(Action.OptionsClose);
     }
 
     deliverInbox() {
