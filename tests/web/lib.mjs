@@ -60,6 +60,8 @@ export async function launch() {
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`,
+    // Screenshots hold the canvas's own values, whatever display profile the machine has.
+    '--force-color-profile=srgb',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A container's small /dev/shm cannot hold the shared memory of full-page canvases.
