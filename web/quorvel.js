@@ -209,8 +209,16 @@
               .set(bytes.subarray(0, Math.min(capacity, bytes.length)));
             return bytes.length;
           },
-          quorvel_store_write: (keyPtr, keyLen, textPtr, textLen) =>
-            writeStorage(this.text(keyPtr, keyLen), this.text(textPtr, textLen)) ? 1 : 0,
+          quorvel_store_write_all: (entries, count) => {
+            const words = new Int32Array(this.exports.memory.buffer, entries, count * 4);
+            const values = [];
+            for (let i = 0; i < count * 4; i += 4) {
+              values.push([this.text(words[i], words[i + 1]), this.text(words[i + 2], words[i + 3])]);
+            }
+            return writeStorage(values) ? 1 : 0;
+          },
+          quorvel_options_message: (titlePtr, titleLen, textPtr, textLen) =>
+            this.host.showMessage(this.text(titlePtr, titleLen), this.text(textPtr, textLen)),
           quorvel_options_show: (ptr, len) =>
             this.host.showOptions(JSON.parse(this.text(ptr, len))),
           quorvel_about_show: (ptr, len, rgba, width, height) => {
@@ -239,11 +247,21 @@
     }
   }
 
-  function writeStorage(key, value) {
+  // All of [key, text] or none: a refused write puts back what every key held before.
+  function writeStorage(values) {
+    const before = values.map(([key]) => [key, readStorage(key)]);
     try {
-      window.localStorage.setItem(key, value);
+      for (const [key, text] of values) window.localStorage.setItem(key, text);
       return true;
     } catch (err) {
+      try {
+        for (const [key, text] of before) {
+          if (text === null) window.localStorage.removeItem(key);
+          else window.localStorage.setItem(key, text);
+        }
+      } catch (ignored) {
+        // Storage switched off altogether: nothing was written either.
+      }
       return false;
     }
   }
@@ -471,6 +489,7 @@
       if (this.options) return;
       const program = new Program(this.module, '/c', {
         showOptions: (model) => this.showOptions(model),
+        showMessage: (title, text) => this.showMessage(title, text),
         showAbout: (model, picture) => this.showAbout(model, picture),
         hideDialog: (which) => this.hideDialog(which),
         ended: () => {
@@ -652,6 +671,13 @@
         if (input.value !== String(c.value)) input.value = String(c.value);
       }
       if (el.kind === 'text' && input.value !== c.text) input.value = c.text;
+    }
+
+    showMessage(title, text) {
+      const box = $('options-message');
+      box.hidden = text === '';
+      $('options-message-title').textContent = title;
+      $('options-message-text').textContent = text;
     }
 
     showAbout(model, picture) {

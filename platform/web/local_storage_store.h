@@ -11,9 +11,10 @@ class LocalStorageStore final : public SettingsStore {
  public:
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view default_text) override;
-  // False when the browser refuses (storage full or switched off); what was stored stays.
-  bool WriteSetting(std::string_view application, std::string_view section, std::string_view key,
-                    std::string_view text) override;
+  // All keys or none: when the browser refuses (storage full or switched off) what was stored
+  // stays as it was.
+  std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
+                                            std::span<const SettingText> values) override;
 };
 
 }  // namespace quorvel

@@ -241,6 +241,9 @@ void WebHost::Follow(DialogOutcome outcome) {
       about_.reset();
       quorvel_dialog_hide(kAboutDialog);
       return;
+    case DialogOutcome::ShowSaveFailure:
+      // The refresh that follows every action of the panel shows SaveFailure() in it.
+      return;
     case DialogOutcome::EndProgram:
       options_ = nullptr;
       quorvel_dialog_hide(kOptionsDialog);
@@ -251,6 +254,11 @@ void WebHost::Follow(DialogOutcome outcome) {
 void WebHost::RefreshOptions() {
   const std::string json = OptionsJson(*options_);
   quorvel_options_show(json.data(), static_cast<int32_t>(json.size()));
+  // OK or Apply that could not store the settings: the panel says why until a save succeeds.
+  const std::string_view title = frmOptions::kSaveFailureTitle;
+  const std::string& failure = options_->SaveFailure();
+  quorvel_options_message(title.data(), static_cast<int32_t>(title.size()), failure.data(),
+                          static_cast<int32_t>(failure.size()));
 }
 
 }  // namespace quorvel

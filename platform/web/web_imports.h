@@ -32,12 +32,18 @@ void quorvel_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t
 QUORVEL_IMPORT(quorvel_cursor) void quorvel_cursor(int32_t visible);
 
 // localStorage: the text of a key, copied into dst when it fits; its length in bytes, or -1 when
-// the key is missing. Write: 1 when stored, 0 when the browser refused.
+// the key is missing.
 QUORVEL_IMPORT(quorvel_store_read)
 int32_t quorvel_store_read(const char* key, int32_t key_length, char* dst, int32_t capacity);
-QUORVEL_IMPORT(quorvel_store_write)
-int32_t quorvel_store_write(const char* key, int32_t key_length, const char* text,
-                            int32_t text_length);
+// Stores count keys as one unit; entries holds four words per key: the key's address and length,
+// the text's address and length. 1 when all are stored; 0 when the browser refused, and then
+// every key holds what it held before.
+QUORVEL_IMPORT(quorvel_store_write_all)
+int32_t quorvel_store_write_all(const int32_t* entries, int32_t count);
+// Shows a message inside the options panel, titled; an empty text takes it away.
+QUORVEL_IMPORT(quorvel_options_message)
+void quorvel_options_message(const char* title, int32_t title_length, const char* text,
+                             int32_t text_length);
 
 // The options panel and the about box: show or refresh with a JSON description, or hide.
 QUORVEL_IMPORT(quorvel_options_show) void quorvel_options_show(const char* json, int32_t length);

@@ -356,6 +356,40 @@ await test('options changed and OK\'d are clamped, stored and survive a reload',
   await done();
 });
 
+await test('a refused save keeps the stored settings, says why and keeps the panel', async () => {
+  const { page, done } = await freshPage();
+  await page.evaluate(() => localStorage.setItem('Quorvel/Settings/GenSpeed', '3'));
+  await openOptions(page);
+  await typeInto(page, 'o-txtGenSpeed', '7');
+  // The browser refuses the sixth key of the eight, after five have gone in.
+  await page.evaluate(() => {
+    const setItem = Storage.prototype.setItem;
+    window.restoreStorage = () => { Storage.prototype.setItem = setItem; };
+    Storage.prototype.setItem = function refuse(key, value) {
+      if (key.endsWith('/IgnoreMouse')) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  await page.click('#o-cmdOK');
+  await waitFor(page, () => !document.getElementById('options-message').hidden);
+  const shown = await page.evaluate(() => [document.getElementById('options').open,
+    document.getElementById('options-message-title').textContent,
+    document.getElementById('options-message-text').textContent,
+    localStorage.getItem('Quorvel/Settings/GenSpeed'),
+    localStorage.getItem('Quorvel/Settings/SolveSpeed'), localStorage.length]);
+  check(shown[0] === true, 'the panel closed although nothing was saved');
+  check(shown[1] === 'Settings Not Saved' && /local storage/.test(shown[2]),
+    `the message reads "${shown[1]}: ${shown[2]}"`);
+  check(shown[3] === '3' && shown[4] === null && shown[5] === 1,
+    `after the refusal the store holds ${JSON.stringify(shown.slice(3))}`);
+  await page.evaluate(() => window.restoreStorage());
+  await page.click('#o-cmdOK');
+  await waitFor(page, panelClosed);
+  const speed = await page.evaluate(() => localStorage.getItem('Quorvel/Settings/GenSpeed'));
+  check(speed === '7', `the second OK stored ${speed}`);
+  await done();
+});
+
 await test('stored texts are read and clamped as every other store\'s are', async () => {
   const { page, done } = await freshPage();
   await page.evaluate(() => {
