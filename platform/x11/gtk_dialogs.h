@@ -1,4 +1,7 @@
-// The GTK 3 views of the options dialog and the about box.
+// The options dialog and the about box as GTK 3 shows them, for any Linux host. The views live in
+// the dialog module (dialog_module.h), loaded the first time a dialog is shown: a saver, which
+// shows none, never loads the toolkit. Without a usable module, showing the dialog prints one line
+// on stderr and ends the program with a failing status.
 #pragma once
 
 #include <memory>
@@ -19,12 +22,10 @@ class GtkDialogs final : public DialogViews {
   void Iterate() override;
   void Deliver() override;
 
-  // The views' widgets and the queue of recorded actions; public only so that the toolkit's
-  // callbacks in the implementation file can reach it.
-  struct State;
-
  private:
-  std::unique_ptr<State> state_;
+  // The module's views, once loaded; the module itself stays mapped for the rest of the run
+  // (the toolkit it brought in cannot be unloaded).
+  std::unique_ptr<DialogViews> views_;
 };
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 # The Debian package of the build: named as Debian names it, library dependencies worked out
-# from the binaries, no lintian error, and its contents, unpacked, complete and running.
+# from the binaries (the dialog module's GTK among them), no lintian error, and its contents,
+# unpacked, complete and running, the options dialog too.
 source "$QUORVEL_LIB"
 source "$QUORVEL_INSTALL_LIB"
 
@@ -18,6 +19,7 @@ lintian --fail-on error "$deb" >"$Q_TMP/lintian.log" 2>&1 ||
 
 dpkg -x "$deb" "$Q_TMP/root"
 q_check_tree "$Q_TMP/root/usr"
+q_check_dialog "$Q_TMP/root/usr"
 
 # The unpacked programs run: the saver names its version, the renderer draws a maze of the size
 # asked for.

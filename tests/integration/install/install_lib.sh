@@ -6,13 +6,15 @@ readonly Q_DESKTOP=share/applications/org.quorvel.Quorvel.desktop
 readonly Q_METAINFO=share/metainfo/org.quorvel.Quorvel.metainfo.xml
 
 # q_check_tree PREFIX: the files under PREFIX (the tree's /usr) are all there and well-formed:
-# programs, manual pages that render without a warning, the menu entry, icons of the sizes their
-# folders name, AppStream metadata, the xscreensaver description and the package documents.
+# programs and the dialog module, manual pages that render without a warning, the menu entry,
+# icons of the sizes their folders name, AppStream metadata, the xscreensaver description and the
+# package documents.
 q_check_tree() {
   local prefix=$1 file
   for file in bin/quorvel bin/quorvel-render; do
     [[ -x $prefix/$file ]] || q_fail "no program $file"
   done
+  [[ -s $prefix/$QUORVEL_DIALOG_MODULE ]] || q_fail "no dialog module $QUORVEL_DIALOG_MODULE"
   for file in share/man/man6/quorvel.6.gz share/man/man6/quorvel-render.6.gz "$Q_DESKTOP" \
     "$Q_METAINFO" share/xscreensaver/config/quorvel.xml \
     share/icons/hicolor/scalable/apps/quorvel.svg share/doc/quorvel/copyright \
@@ -49,4 +51,19 @@ q_check_tree() {
   done
   xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/quorvel.svg" \
     "$prefix/share/xscreensaver/config/quorvel.xml" || q_fail "an XML file is not well-formed"
+}
+
+# q_check_dialog PREFIX: the installed quorvel /c finds its dialog module and shows the options
+# dialog on a private Xvfb, and Cancel ends it with status 0.
+q_check_dialog() {
+  local program=$1/bin/quorvel pid dialog
+  q_start_xvfb
+  XDG_CONFIG_HOME=$Q_TMP/config "$program" /c >"$Q_TMP/dialog.log" 2>&1 &
+  pid=$!
+  q_track "$pid"
+  dialog=$(q_wait_window Options) || exit 1
+  # The Cancel button, in pixels from the client area's corner at 96 dots per inch.
+  xdotool mousemove --window "$dialog" 264 244 click 1
+  q_expect_exit "$pid" 0
+  [[ ! -s $Q_TMP/dialog.log ]] || q_fail "the installed /c printed: $(cat "$Q_TMP/dialog.log")"
 }
