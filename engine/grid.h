@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/work_array.h"
+
 namespace quorvel {
 
 // Direction codes, also the bit order within each group of four cell flags.
@@ -40,12 +42,16 @@ class CellArray {
   void Redim(int16_t rows, int16_t cols) {
     rows_ = rows > 0 ? rows : 0;
     cols_ = cols > 0 ? cols : 0;
-    words_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), 0);
+    const std::size_t count = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
+    ReleaseExcess(words_, count);
+    words_.assign(count, 0);
   }
   int32_t& operator()(int row, int col) { return words_[Index(row, col)]; }
   int32_t operator()(int row, int col) const { return words_[Index(row, col)]; }
   int16_t Rows() const { return rows_; }
   int16_t Cols() const { return cols_; }
+  // The words of storage held, which may exceed Rows * Cols (see work_array.h).
+  std::size_t Capacity() const { return words_.capacity(); }
 
   // The word of cell (row, col) by its flat index row * Cols + col: a walk over the grid carries
   // the index along (+/- 1, +/- Cols) instead of multiplying at every access.
@@ -77,6 +83,8 @@ struct MazeGrid {
   int16_t EndRow = 0;
   int16_t EndCol = 0;
   int32_t CellCount = 0;
+  // The work arrays, sized by the generator or solver that uses them; LayOutCells gives back
+  // what a much larger earlier grid left in them.
   std::vector<int16_t> MoveStack;
   CellArray Cells;
   std::vector<int32_t> UnionParent;

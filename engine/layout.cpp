@@ -25,6 +25,9 @@ void LayOutCells(MazeGrid& grid, int16_t rows, int16_t cols) {
   grid.Rows = std::max<int16_t>(rows, 0);
   grid.Cols = std::max<int16_t>(cols, 0);
   grid.Cells.Redim(grid.Rows, grid.Cols);
+  const auto cells = static_cast<std::size_t>(grid.Rows) * static_cast<std::size_t>(grid.Cols);
+  ReleaseExcess(grid.MoveStack, cells);
+  ReleaseExcess(grid.UnionParent, cells);
   const int last_row = grid.Rows - 1;
   const int last_col = grid.Cols - 1;
   for (int row = 0; row < grid.Rows; ++row) {

@@ -15,6 +15,43 @@ float Pick(int v, int n) {
   return (static_cast<float>(v) + 0.5F) / static_cast<float>(n);
 }
 
+// Each new grid reuses the storage of the last one unless that is more than twice what it needs:
+// a 100 x 100 grid's arrays are kept for a 71 x 71 one and given back for 70 x 70.
+TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
+  struct ShrinkCase {
+    int16_t rows, cols;
+    bool kept;
+  };
+  const ShrinkCase cases[] = {{100, 100, true}, {71, 71, true}, {70, 70, false}, {0, 0, false}};
+  constexpr std::size_t kLargeCells = 100 * 100;
+  for (const ShrinkCase& c : cases) {
+    MazeGrid grid;
+    LayOutCells(grid, 100, 100);
+    // As a generator and the solver leave them.
+    grid.MoveStack.assign(kLargeCells, 0);
+    grid.UnionParent.assign(kLargeCells + 1, 0);
+    const int32_t* words = &grid.Cells.Word(0);
+    const int16_t* moves = grid.MoveStack.data();
+
+    LayOutCells(grid, c.rows, c.cols);
+    const auto cells = static_cast<std::size_t>(c.rows) * static_cast<std::size_t>(c.cols);
+    EXPECT_EQ(grid.Rows, c.rows);
+    if (c.kept) {
+      EXPECT_EQ(&grid.Cells.Word(0), words) << c.rows;
+      EXPECT_EQ(grid.MoveStack.data(), moves) << c.rows;
+      EXPECT_EQ(grid.UnionParent.capacity(), kLargeCells + 1) << c.rows;
+    } else {
+      EXPECT_EQ(grid.Cells.Capacity(), cells) << c.rows;
+      EXPECT_EQ(grid.MoveStack.capacity(), 0U) << c.rows;
+      EXPECT_EQ(grid.UnionParent.capacity(), 0U) << c.rows;
+    }
+    // Whatever was kept, the new grid is laid out whole: four walls and its border flags.
+    if (cells != 0) {
+      EXPECT_EQ(grid.Cells(c.rows - 1, c.cols - 1), AllWalls | EdgeSouth | EdgeEast) << c.rows;
+    }
+  }
+}
+
 struct LayoutCase {
   int width, height, cell, margin_y_draw, margin_x_draw;
   int16_t cols, rows, origin_x, origin_y;
