@@ -2,6 +2,7 @@
 // xscreensaver hack's options, with Quorvel's own options (--help, --window, -gen-speed...) on
 // top; an Xlib window layer, GTK 3 dialogs and the INI-file store.
 #include <X11/Xlib.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,17 @@
 namespace {
 
 constexpr const char* kWindowedCommandLine = "/s";
+// Blocks from this size up get a mapping of their own, handed back to the system when freed.
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  // glibc raises that size to each such block freed, so after one small-celled maze the arrays of
+  // the next mazes would come from the heap, which seldom shrinks; a fixed size gives their memory
+  // back as soon as a smaller maze replaces them.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   const RunOptions run = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (run.action) {
     case RunAction::Help:
