@@ -1,6 +1,6 @@
 // The Linux program: a Windows-style screen-saver command line (/s, /p ID, /c, /a) or an
 // xscreensaver hack's options, with Quorvel's own options (--help, --window, -gen-speed...) on
-// top; an Xlib window layer, GTK 3 dialogs and the INI-file store.
+// top; a Wayland or an Xlib window layer, GTK 3 dialogs and the INI-file store.
 #include <X11/Xlib.h>
 #include <malloc.h>
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/linux/run_options.h"
+#include "platform/wayland/backend_choice.h"
+#include "platform/wayland/wayland_main.h"
 #include "platform/x11/gtk_dialogs.h"
 #include "platform/x11/launch_args.h"
 #include "platform/x11/x11_host.h"
@@ -76,6 +78,31 @@ int main(int argc, char** argv) {
     ReadSaverSettings(store, shown);
     std::fputs(SettingsText(shown).c_str(), stdout);
     return EXIT_SUCCESS;
+  }
+
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  BackendSituation situation;
+  situation.xscreensaver_run = launch.foreign_window.has_value();
+  situation.wayland_display_set = wayland_display != nullptr && *wayland_display != '\0';
+  wl_display* wayland = nullptr;
+  const Backend backend = ChooseBackend(situation, [&] {
+    wayland = ConnectWayland();
+    return wayland != nullptr;
+  });
+  if (backend == Backend::Wayland) {
+    if (wayland == nullptr) wayland = ConnectWayland();
+    if (wayland == nullptr) {
+      std::fprintf(stderr, "quorvel: no Wayland compositor answers\n");
+      return EXIT_FAILURE;
+    }
+    WaylandLaunch wayland_launch;
+    wayland_launch.command_line = launch.command_line;
+    wayland_launch.windowed = launch.windowed;
+    if (launch.geometry.has_value()) {
+      wayland_launch.window_width = launch.geometry->width;
+      wayland_launch.window_height = launch.geometry->height;
+    }
+    return RunOnWayland(wayland, wayland_launch, store);
   }
 
   Display* display = XOpenDisplay(nullptr);

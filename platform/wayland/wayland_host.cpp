@@ -1,0 +1,609 @@
+#include "platform/wayland/wayland_host.h"
+
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include "shell/program_end.h"
+#include "xdg-output-client.h"
+#include "xdg-shell-client.h"
+
+namespace quorvel {
+namespace {
+
+constexpr uint32_t kCompositorVersion = 4;  // damage_buffer
+constexpr uint32_t kShmVersion = 1;
+constexpr uint32_t kWmBaseVersion = 1;
+constexpr uint32_t kSeatVersion = 5;
+constexpr uint32_t kOutputVersion = 2;  // scale and done
+constexpr uint32_t kOutputManagerVersion = 2;
+constexpr uint32_t kDamageBufferSince = 4;
+constexpr const char* kAppId = "quorvel";
+// The windowed mode's title, whatever the core names the saver window.
+constexpr const char* kWindowedTitle = "Quorvel";
+// A window whose size nobody chose.
+constexpr int kDefaultWindowWidth = 800;
+constexpr int kDefaultWindowHeight = 600;
+constexpr int kCursorSize = 24;
+constexpr const char* kCursorName = "left_ptr";
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+constexpr double kNanosecondsPerSecond = 1e9;
+constexpr int kIdlePollMs = 100;
+constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among the polled files
+constexpr double kMsPerSecond = 1000.0;
+constexpr double kLongestWaitSeconds = 60.0;  // keeps the milliseconds of a wait within an int
+constexpr int kNewDescriptor = -1;            // signalfd: make a descriptor rather than change one
+// The per-step pump asks the compositor for news at most this often.
+constexpr std::chrono::milliseconds kReadInterval{1};
+// A frame callback that has not come by then is not waited for any longer. A compositor may drop
+// the callback of a commit it never showed (a surface moved to its output meanwhile) and, seeing
+// no new damage, never render that output again.
+constexpr std::chrono::milliseconds kLongestFrameWait{50};
+
+WaylandHost& Of(void* data) {
+  return *static_cast<WaylandHost*>(data);
+}
+
+constexpr wl_registry_listener kRegistryListener = {
+    .global = [](void* data, wl_registry* registry, uint32_t name, const char* interface,
+                 uint32_t version) { Of(data).Global(registry, name, interface, version); },
+    // The saver keeps the layout it started with: the surface of an output that goes away is
+    // unmapped by the compositor, and the other outputs go on.
+    .global_remove = [](void*, wl_registry*, uint32_t) {},
+};
+
+constexpr xdg_wm_base_listener kWmBaseListener = {
+    .ping = [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+}  // namespace
+
+struct WaylandHost::Output {
+  wl_output* output = nullptr;
+  zxdg_output_v1* xdg = nullptr;
+  // From wl_output, used when the compositor has no xdg-output.
+  int32_t x = 0, y = 0, mode_width = 0, mode_height = 0, scale = 1;
+  // From xdg-output.
+  bool logical_known = false;
+  int32_t logical_x = 0, logical_y = 0, logical_width = 0, logical_height = 0;
+
+  OutputPlace Place() const {
+    const int s = std::max(scale, 1);
+    if (logical_known) return {logical_x, logical_y, logical_width, logical_height, s};
+    return {x, y, mode_width / s, mode_height / s, s};
+  }
+};
+
+struct WaylandHost::View {
+  WaylandHost* host = nullptr;
+  wl_surface* surface = nullptr;
+  xdg_surface* xdg = nullptr;
+  xdg_toplevel* toplevel = nullptr;
+  wl_callback* frame = nullptr;
+  FramePacer::Clock::time_point frame_asked{};
+  std::size_t part = 0;  // its part of the raster
+  bool configured = false;
+  int32_t asked_width = 0, asked_height = 0;  // the last toplevel configure
+  FramePacer damage{std::chrono::nanoseconds::zero()};
+};
+
+namespace {
+
+WaylandHost::View& ViewOf(void* data) {
+  return *static_cast<WaylandHost::View*>(data);
+}
+
+constexpr wl_output_listener kOutputListener = {
+    .geometry =
+        [](void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
+           const char*, int32_t) {
+          auto& o = *static_cast<WaylandHost::Output*>(data);
+          o.x = x;
+          o.y = y;
+        },
+    .mode =
+        [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+          if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+          auto& o = *static_cast<WaylandHost::Output*>(data);
+          o.mode_width = width;
+          o.mode_height = height;
+        },
+    .done = [](void*, wl_output*) {},
+    .scale = [](void* data, wl_output*,
+                int32_t factor) { static_cast<WaylandHost::Output*>(data)->scale = factor; },
+    .name = [](void*, wl_output*, const char*) {},
+    .description = [](void*, wl_output*, const char*) {},
+};
+
+constexpr zxdg_output_v1_listener kXdgOutputListener = {
+    .logical_position =
+        [](void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+          auto& o = *static_cast<WaylandHost::Output*>(data);
+          o.logical_known = true;
+          o.logical_x = x;
+          o.logical_y = y;
+        },
+    .logical_size =
+        [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+          auto& o = *static_cast<WaylandHost::Output*>(data);
+          o.logical_known = true;
+          o.logical_width = width;
+          o.logical_height = height;
+        },
+    .done = [](void*, zxdg_output_v1*) {},
+    .name = [](void*, zxdg_output_v1*, const char*) {},
+    .description = [](void*, zxdg_output_v1*, const char*) {},
+};
+
+constexpr xdg_surface_listener kXdgSurfaceListener = {
+    .configure =
+        [](void* data, xdg_surface*, uint32_t serial) {
+          auto& view = ViewOf(data);
+          view.host->SurfaceConfigure(view, serial);
+        },
+};
+
+constexpr xdg_toplevel_listener kToplevelListener = {
+    .configure =
+        [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+          auto& view = ViewOf(data);
+          view.host->ToplevelConfigure(view, width, height);
+        },
+    .close = [](void* data, xdg_toplevel*) { ViewOf(data).host->ToplevelClose(); },
+    .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
+    .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
+};
+
+constexpr wl_callback_listener kFrameListener = {
+    .done =
+        [](void* data, wl_callback*, uint32_t) {
+          auto& view = ViewOf(data);
+          view.host->FrameDone(view);
+        },
+};
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const int x1 = std::max(a.x, b.x);
+  const int y1 = std::max(a.y, b.y);
+  const int x2 = std::min(a.x + a.width, b.x + b.width);
+  const int y2 = std::min(a.y + a.height, b.y + b.height);
+  return PixelRect{x1, y1, x2 - x1, y2 - y1};
+}
+
+}  // namespace
+
+WaylandHost::WaylandHost(wl_display* display, const WaylandLaunch& launch, DialogViews& dialogs)
+    : display_(display),
+      command_line_(launch.command_line),
+      windowed_(launch.windowed),
+      window_width_(launch.window_width > 0 ? launch.window_width : kDefaultWindowWidth),
+      window_height_(launch.window_height > 0 ? launch.window_height : kDefaultWindowHeight),
+      dialogs_(dialogs),
+      random_(static_cast<uint32_t>(getpid())) {
+  // The windowed mode is no screen saver: it neither counts as one nor is stopped by one.
+  if (!windowed_) lock_.emplace();
+  // SIGTERM and SIGINT become a close, read from a descriptor in the event pump, so the saver
+  // ends through QueryUnload like any other close (an idle daemon's resume command may send one).
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+  signal_fd_ = signalfd(kNewDescriptor, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &kRegistryListener, this);
+  wl_display_roundtrip(display_);
+  for (auto& o : outputs_) {
+    if (output_manager_ != nullptr && o->xdg == nullptr) {
+      o->xdg = zxdg_output_manager_v1_get_xdg_output(output_manager_, o->output);
+      zxdg_output_v1_add_listener(o->xdg, &kXdgOutputListener, o.get());
+    }
+  }
+  // The outputs' own events, then those of their xdg-output objects.
+  wl_display_roundtrip(display_);
+  wl_display_roundtrip(display_);
+  LayOut();
+  if (shm_ != nullptr) {
+    cursor_theme_ = wl_cursor_theme_load(nullptr, kCursorSize * layout_.scale, shm_);
+  }
+  if (compositor_ != nullptr) cursor_surface_ = wl_compositor_create_surface(compositor_);
+  if (compositor_ == nullptr || shm_ == nullptr || wm_base_ == nullptr) {
+    // Without these nothing can be shown; a saver window that was to be shown ends at once.
+    connection_lost_ = true;
+  }
+}
+
+WaylandHost::~WaylandHost() {
+  DestroyViews();
+  buffer_.reset();
+  seat_.reset();
+  if (cursor_surface_ != nullptr) wl_surface_destroy(cursor_surface_);
+  if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
+  for (auto& o : outputs_) {
+    if (o->xdg != nullptr) zxdg_output_v1_destroy(o->xdg);
+    wl_output_destroy(o->output);
+  }
+  if (output_manager_ != nullptr) zxdg_output_manager_v1_destroy(output_manager_);
+  if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  if (registry_ != nullptr) wl_registry_destroy(registry_);
+  wl_display_disconnect(display_);
+  if (signal_fd_ >= 0) close(signal_fd_);
+}
+
+void WaylandHost::Global(wl_registry* registry, uint32_t name, const char* interface,
+                         uint32_t version) {
+  const auto bind = [&](const wl_interface* type, uint32_t wanted) {
+    return wl_registry_bind(registry, name, type, std::min(version, wanted));
+  };
+  if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+    compositor_version_ = std::min(version, kCompositorVersion);
+    compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, kCompositorVersion));
+  } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+    shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, kShmVersion));
+  } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+    wm_base_ = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, kWmBaseVersion));
+    xdg_wm_base_add_listener(wm_base_, &kWmBaseListener, this);
+  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+    output_manager_ = static_cast<zxdg_output_manager_v1*>(
+        bind(&zxdg_output_manager_v1_interface, kOutputManagerVersion));
+  } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+    auto o = std::make_unique<Output>();
+    o->output = static_cast<wl_output*>(bind(&wl_output_interface, kOutputVersion));
+    wl_output_add_listener(o->output, &kOutputListener, o.get());
+    outputs_.push_back(std::move(o));
+  } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat_ == nullptr) {
+    seat_ = std::make_unique<Seat>(
+        static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion)), windowed_, inputs_,
+        [this](wl_surface* s) { return OriginOf(s); }, [this] { ApplyCursor(); });
+  }
+}
+
+void WaylandHost::LayOut() {
+  std::vector<OutputPlace> places;
+  for (const auto& o : outputs_) places.push_back(o->Place());
+  layout_ = LayOutOutputs(places);
+  size_ = {layout_.width, layout_.height};
+}
+
+std::optional<std::pair<double, double>> WaylandHost::OriginOf(wl_surface* surface) const {
+  for (const auto& v : views_) {
+    if (v->surface != surface) continue;
+    if (windowed_ || views_.size() == 1) return std::pair<double, double>{0.0, 0.0};
+    const PixelRect& part = layout_.parts[v->part];
+    return std::pair<double, double>{
+        layout_.origin_x + static_cast<double>(part.x) / layout_.scale,
+        layout_.origin_y + static_cast<double>(part.y) / layout_.scale};
+  }
+  return std::nullopt;
+}
+
+int32_t WaylandHost::GetVersionExA(OsVersionInfo& info) {
+  info.dwPlatformId = kVerPlatformWin32Nt;
+  return 1;
+}
+
+bool WaylandHost::AnotherInstanceRunning() {
+  return lock_.has_value() && lock_->HeldByAnother();
+}
+
+Hwnd WaylandHost::FindWindowA(const char* title) {
+  return TitleLock::HeldElsewhere(title) ? kSaverHandle : 0;
+}
+
+int32_t WaylandHost::ShowCursor(bool show) {
+  cursor_counter_ += show ? 1 : -1;
+  ApplyCursor();
+  return cursor_counter_;
+}
+
+void WaylandHost::ApplyCursor() {
+  wl_pointer* pointer = seat_ != nullptr ? seat_->PointerOver() : nullptr;
+  if (pointer == nullptr) return;
+  // A window among others keeps the user's pointer.
+  const bool hidden = cursor_counter_ < 0 && !windowed_;
+  wl_cursor* cursor =
+      cursor_theme_ != nullptr ? wl_cursor_theme_get_cursor(cursor_theme_, kCursorName) : nullptr;
+  if (hidden || cursor == nullptr || cursor->image_count == 0 || cursor_surface_ == nullptr) {
+    wl_pointer_set_cursor(pointer, seat_->EnterSerial(), nullptr, 0, 0);
+  } else {
+    wl_cursor_image* image = cursor->images[0];
+    wl_surface_set_buffer_scale(cursor_surface_, layout_.scale);
+    wl_surface_attach(cursor_surface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage(cursor_surface_, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(cursor_surface_);
+    wl_pointer_set_cursor(pointer, seat_->EnterSerial(), cursor_surface_,
+                          static_cast<int32_t>(image->hotspot_x) / layout_.scale,
+                          static_cast<int32_t>(image->hotspot_y) / layout_.scale);
+  }
+  wl_display_flush(display_);
+}
+
+void WaylandHost::CreateSaverWindow(SaverWindowEvents& events) {
+  assert(events_ == nullptr && "the saver window is created once");
+  events_ = &events;
+  if (windowed_) {
+    // The raster keeps the outputs' scale, so the window is sharp on a HiDPI output too.
+    size_ = {window_width_ * layout_.scale, window_height_ * layout_.scale};
+  }
+}
+
+void WaylandHost::ShowSaverWindow() {
+  activation_pending_ = true;
+  // Made from the first pump, after Main has returned and the title is known.
+  views_pending_ = true;
+}
+
+void WaylandHost::SetSaverTitle(const std::string& title) {
+  // The windowed mode is no screen saver: a running saver must not find it by its title.
+  if (!windowed_) title_lock_.Hold(title);
+  title_ = windowed_ ? kWindowedTitle : title;
+  for (auto& v : views_) xdg_toplevel_set_title(v->toplevel, title_.c_str());
+}
+
+void WaylandHost::CreateViews() {
+  views_pending_ = false;
+  if (connection_lost_ || closed_) return;
+  const auto make = [&](wl_output* output, std::size_t part) {
+    auto v = std::make_unique<View>();
+    v->host = this;
+    v->part = part;
+    v->surface = wl_compositor_create_surface(compositor_);
+    v->xdg = xdg_wm_base_get_xdg_surface(wm_base_, v->surface);
+    xdg_surface_add_listener(v->xdg, &kXdgSurfaceListener, v.get());
+    v->toplevel = xdg_surface_get_toplevel(v->xdg);
+    xdg_toplevel_add_listener(v->toplevel, &kToplevelListener, v.get());
+    xdg_toplevel_set_title(v->toplevel, title_.c_str());
+    xdg_toplevel_set_app_id(v->toplevel, kAppId);
+    if (!windowed_) xdg_toplevel_set_fullscreen(v->toplevel, output);
+    wl_surface_set_buffer_scale(v->surface, layout_.scale);
+    wl_surface_commit(v->surface);
+    views_.push_back(std::move(v));
+  };
+  bool any = false;
+  if (!windowed_) {
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+      if (layout_.parts[i].Empty()) continue;
+      make(outputs_[i]->output, i);
+      any = true;
+    }
+  }
+  if (!any) {
+    // A window, or a saver on a compositor that names no output: one surface that follows the
+    // size the compositor gives it.
+    layout_.parts.assign(1, PixelRect{0, 0, size_.width, size_.height});
+    make(nullptr, 0);
+  }
+  wl_display_flush(display_);
+}
+
+void WaylandHost::DestroyViews() {
+  for (auto& v : views_) {
+    if (v->frame != nullptr) wl_callback_destroy(v->frame);
+    xdg_toplevel_destroy(v->toplevel);
+    xdg_surface_destroy(v->xdg);
+    wl_surface_destroy(v->surface);
+  }
+  views_.clear();
+  wl_display_flush(display_);
+}
+
+void WaylandHost::ToplevelConfigure(View& view, int32_t width, int32_t height) {
+  view.asked_width = width;
+  view.asked_height = height;
+}
+
+void WaylandHost::SurfaceConfigure(View& view, uint32_t serial) {
+  xdg_surface_ack_configure(view.xdg, serial);
+  view.configured = true;
+  // Only a single surface follows the compositor's size; the outputs' parts keep the layout.
+  const bool follows = views_.size() == 1 && layout_.parts.size() == 1;
+  if (follows && view.asked_width > 0 && view.asked_height > 0) {
+    const ClientSize asked{view.asked_width * layout_.scale, view.asked_height * layout_.scale};
+    if (asked.width != size_.width || asked.height != size_.height) {
+      size_ = asked;
+      layout_.parts[0] = PixelRect{0, 0, size_.width, size_.height};
+      inputs_.push_back(SaverInput::Resize);
+    }
+  }
+  // A configure asks for a commit; the whole part is shown again.
+  view.damage.Changed(WholePart(view));
+  if (Commit(view)) wl_display_flush(display_);
+}
+
+void WaylandHost::ToplevelClose() {
+  inputs_.push_back(SaverInput::Close);
+}
+
+void WaylandHost::FrameDone(View& view) {
+  wl_callback_destroy(view.frame);
+  view.frame = nullptr;
+}
+
+void WaylandHost::AttachSurface(RasterSurface& surface) {
+  surface_ = &surface;
+  if (surface.HasBuffer()) surface.DetachBuffer();
+  buffer_.reset();
+  if (!connection_lost_ && shm_ != nullptr) {
+    // The surface's size is the window's: a window that was resized meanwhile has a new size
+    // already, and the next cycle asks for it.
+    std::vector<PixelRect> parts = layout_.parts;
+    for (PixelRect& p : parts) p = Intersect(p, PixelRect{0, 0, surface.Width(), surface.Height()});
+    buffer_ = std::make_unique<ShmBuffer>(shm_, surface.Width(), surface.Height(), parts);
+    if (buffer_->Usable()) {
+      surface.AttachBuffer(buffer_->Pixels(), buffer_->Stride(), kXrgb8888);
+    } else {
+      buffer_.reset();
+    }
+  }
+  surface.SetPresenter(this);
+  for (auto& v : views_) v->damage.Changed(WholePart(*v));
+  Commit();
+}
+
+void WaylandHost::Changed(const PixelRect& rect) {
+  for (auto& v : views_) {
+    const PixelRect& part = layout_.parts[v->part];
+    const PixelRect r = Intersect(rect, part);
+    if (!r.Empty()) v->damage.Changed(PixelRect{r.x - part.x, r.y - part.y, r.width, r.height});
+  }
+}
+
+PixelRect WaylandHost::WholePart(const View& view) const {
+  const PixelRect& part = layout_.parts[view.part];
+  return PixelRect{0, 0, part.width, part.height};
+}
+
+void WaylandHost::Commit() {
+  bool any = false;
+  for (auto& v : views_) any = Commit(*v) || any;
+  if (any) wl_display_flush(display_);
+}
+
+bool WaylandHost::Commit(View& view) {
+  // One commit per frame the compositor shows: changes made meanwhile wait in the pacer and go
+  // with the next.
+  if (!view.configured || !view.damage.Pending() || closed_) return false;
+  const auto now = FramePacer::Clock::now();
+  if (view.frame != nullptr) {
+    if (now - view.frame_asked < kLongestFrameWait) return false;
+    wl_callback_destroy(view.frame);
+    view.frame = nullptr;
+  }
+  wl_buffer* buffer = buffer_ != nullptr ? buffer_->Part(view.part) : nullptr;
+  const DirtyRects rects = view.damage.Take(now);
+  if (buffer == nullptr) return false;
+  wl_surface_attach(view.surface, buffer, 0, 0);
+  for (const PixelRect& r : rects) {
+    if (compositor_version_ >= kDamageBufferSince) {
+      wl_surface_damage_buffer(view.surface, r.x, r.y, r.width, r.height);
+    } else {
+      wl_surface_damage(view.surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
+  }
+  view.frame = wl_surface_frame(view.surface);
+  view.frame_asked = now;
+  wl_callback_add_listener(view.frame, &kFrameListener, &view);
+  wl_surface_commit(view.surface);
+  return true;
+}
+
+void WaylandHost::CloseSaverWindow() {
+  closed_ = true;
+  if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+  // The memory stays until the host ends: pctMaze may still point into it.
+  DestroyViews();
+}
+
+bool WaylandHost::HasOpenWindows() {
+  return (events_ != nullptr && !closed_) || dialogs_.Active();
+}
+
+bool WaylandHost::NothingPending() const {
+  return inputs_.empty() && !activation_pending_ && !views_pending_;
+}
+
+bool WaylandHost::Read(int timeout_ms) {
+  if (connection_lost_) return false;
+  while (wl_display_prepare_read(display_) != 0) {
+    if (wl_display_dispatch_pending(display_) < 0) break;
+  }
+  // Everything committed is on its way before any wait.
+  wl_display_flush(display_);
+  pollfd fds[] = {{wl_display_get_fd(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
+  const int ready = poll(fds, signal_fd_ >= 0 ? 2 : 1, timeout_ms);
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+    wl_display_read_events(display_);
+  } else {
+    wl_display_cancel_read(display_);
+  }
+  if (wl_display_dispatch_pending(display_) < 0 || wl_display_get_error(display_) != 0) {
+    connection_lost_ = true;
+    return false;
+  }
+  last_read_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+void WaylandHost::WaitForEvents() {
+  Commit();
+  if (!NothingPending()) return;
+  Read(dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
+  Commit();
+}
+
+void WaylandHost::WaitForInput(double max_seconds) {
+  Commit();
+  if (!NothingPending()) return;
+  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
+  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
+  const int timeout_ms = static_cast<int>(std::ceil(seconds * kMsPerSecond));
+  Read(dialogs_.Active() ? std::min(timeout_ms, kDialogPollMs) : timeout_ms);
+  // A frame callback may have woken the wait: what waited for it goes now.
+  Commit();
+}
+
+void WaylandHost::PumpEvents() {
+  if (std::chrono::steady_clock::now() - last_read_ >= kReadInterval) Read(0);
+  ReadSignals();
+  // A compositor that went away takes the saver's windows with it.
+  if (connection_lost_ && events_ != nullptr && !closed_ && inputs_.empty()) {
+    inputs_.push_back(SaverInput::Close);
+  }
+  dialogs_.Iterate();
+  if (views_pending_) CreateViews();
+  Commit();
+  DeliverInputs();
+  dialogs_.Deliver();
+  if (activation_pending_ && events_ != nullptr) {
+    activation_pending_ = false;
+    events_->Activate();
+  }
+}
+
+void WaylandHost::ReadSignals() {
+  if (signal_fd_ < 0) return;
+  signalfd_siginfo info;
+  while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    inputs_.push_back(SaverInput::Close);
+  }
+}
+
+void WaylandHost::DeliverInputs() {
+  while (!inputs_.empty()) {
+    const SaverInput input = inputs_.front();
+    inputs_.pop_front();
+    if (input == SaverInput::Close) {
+      // A close before any saver window exists (a signal during start-up) still ends cleanly.
+      if (events_ == nullptr) EndProgram();
+      closed_ = true;
+      if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+      events_->QueryUnload();
+    }
+    if (events_ == nullptr || closed_) continue;
+    quorvel::Deliver(*events_, input);
+  }
+}
+
+float WaylandHost::Timer() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double seconds = local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
+                         local.tm_sec + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
+  return static_cast<float>(seconds);
+}
+
+}  // namespace quorvel

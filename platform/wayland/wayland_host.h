@@ -1,0 +1,161 @@
+// The host interface on a Wayland compositor: the saver as one fullscreen xdg_toplevel per output
+// (each showing its part of one raster that spans the outputs' logical layout) or as one
+// resizable window, its input through the seat, its cursor, presentation paced by frame
+// callbacks, the instance and title locks, the clock and the event pump that also drives the
+// dialog views.
+#pragma once
+
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/frame_pacer.h"
+#include "platform/wayland/output_layout.h"
+#include "platform/wayland/seat.h"
+#include "platform/wayland/shm_buffer.h"
+#include "platform/wayland/title_lock.h"
+#include "platform/x11/dialog_views.h"
+#include "platform/x11/instance_lock.h"
+#include "shell/host.h"
+
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
+
+namespace quorvel {
+
+struct WaylandLaunch {
+  std::string command_line;
+  // An ordinary resizable window of this logical size (0: a size of the compositor's or ours).
+  bool windowed = false;
+  int window_width = 0;
+  int window_height = 0;
+};
+
+class WaylandHost final : public Host, public Presenter {
+ public:
+  // The connection stays open for the host's life and is closed with it.
+  WaylandHost(wl_display* display, const WaylandLaunch& launch, DialogViews& dialogs);
+  ~WaylandHost() override;
+  WaylandHost(const WaylandHost&) = delete;
+  WaylandHost& operator=(const WaylandHost&) = delete;
+
+  std::string CommandLineText() override { return command_line_; }
+  int32_t GetVersionExA(OsVersionInfo& info) override;
+  bool AnotherInstanceRunning() override;
+  Hwnd FindWindowA(const char* title) override;
+  int32_t ShowCursor(bool show) override;
+
+  void CreateSaverWindow(SaverWindowEvents& events) override;
+  void ShowSaverWindow() override;
+  void SetSaverTitle(const std::string& title) override;
+  void SetSaverScalePixels() override {}
+  void SetSaverMaximized() override {}
+  Hwnd SaverWindowHandle() override { return events_ != nullptr ? kSaverHandle : 0; }
+  ClientSize SaverClientSize() override { return size_; }
+  void AttachSurface(RasterSurface& surface) override;
+  // The compositor keeps what was committed: nothing is ever exposed.
+  void SetAutoRedraw(bool) override {}
+  void CloseSaverWindow() override;
+
+  // No client can reach another's windows: nothing to embed into or to move.
+  int32_t GetClientRect(Hwnd, ClientRect&) override { return 0; }
+  int32_t GetWindowLongA(Hwnd, int32_t) override { return 0; }
+  int32_t SetWindowLongA(Hwnd, int32_t, int32_t) override { return 0; }
+  Hwnd SetParent(Hwnd, Hwnd) override { return 0; }
+  int32_t SetWindowPos(Hwnd, Hwnd, int32_t, int32_t, int32_t, int32_t, uint32_t) override {
+    return 0;
+  }
+
+  void ShowOptionsDialog(frmOptions& dialog) override { dialogs_.ShowOptions(dialog); }
+  // The screen locker owns the password: neither service exists here.
+  std::optional<int32_t> VerifyScreenSavePwd(Hwnd) override { return std::nullopt; }
+  bool PwdChangePasswordA(const std::string&, Hwnd) override { return false; }
+
+  RandomSource& Random() override { return random_; }
+  bool HasOpenWindows() override;
+  void WaitForEvents() override;
+  void WaitForInput(double max_seconds) override;
+  void PumpEvents() override;
+  float Timer() override;
+
+  void Changed(const PixelRect& rect) override;
+
+  // The protocol's callbacks; public only so that the listener tables can reach them.
+  struct Output;
+  struct View;
+  void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+  void SurfaceConfigure(View& view, uint32_t serial);
+  void ToplevelConfigure(View& view, int32_t width, int32_t height);
+  void ToplevelClose();
+  void FrameDone(View& view);
+
+ private:
+  static constexpr Hwnd kSaverHandle = 1;
+
+  void LayOut();
+  void CreateViews();
+  void DestroyViews();
+  void ApplyCursor();
+  // Commits the changed parts of every view whose last frame the compositor has shown.
+  void Commit();
+  // True when it committed.
+  bool Commit(View& view);
+  // The whole of a view's part, in its buffer's coordinates.
+  PixelRect WholePart(const View& view) const;
+  // Reads what the compositor sent, waiting up to timeout_ms (0: not at all); false when the
+  // connection is gone.
+  bool Read(int timeout_ms);
+  void ReadSignals();
+  void DeliverInputs();
+  bool NothingPending() const;
+  std::optional<std::pair<double, double>> OriginOf(wl_surface* surface) const;
+
+  wl_display* display_;
+  std::string command_line_;
+  bool windowed_;
+  int window_width_;
+  int window_height_;
+  DialogViews& dialogs_;
+  std::optional<InstanceLock> lock_;
+  TitleLock title_lock_;
+  DefaultRandom random_;
+  int signal_fd_ = -1;
+
+  wl_registry* registry_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  uint32_t compositor_version_ = 0;
+  wl_shm* shm_ = nullptr;
+  xdg_wm_base* wm_base_ = nullptr;
+  zxdg_output_manager_v1* output_manager_ = nullptr;
+  std::vector<std::unique_ptr<Output>> outputs_;
+  std::unique_ptr<Seat> seat_;
+  wl_cursor_theme* cursor_theme_ = nullptr;
+  wl_surface* cursor_surface_ = nullptr;
+
+  SaverWindowEvents* events_ = nullptr;
+  std::string title_;
+  OutputLayout layout_;
+  ClientSize size_;
+  std::vector<std::unique_ptr<View>> views_;
+  int32_t cursor_counter_ = 0;
+  bool views_pending_ = false;
+  bool activation_pending_ = false;
+  bool closed_ = false;
+  bool connection_lost_ = false;
+  std::chrono::steady_clock::time_point last_read_{};
+
+  std::deque<SaverInput> inputs_;
+  RasterSurface* surface_ = nullptr;
+  std::unique_ptr<ShmBuffer> buffer_;
+};
+
+}  // namespace quorvel

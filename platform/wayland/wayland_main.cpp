@@ -1,0 +1,29 @@
+#include "platform/wayland/wayland_main.h"
+
+#include <cstdlib>
+
+#include "platform/x11/gtk_dialogs.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+
+namespace quorvel {
+
+wl_display* ConnectWayland() {
+  return wl_display_connect(nullptr);
+}
+
+int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore& store) {
+  const std::string command_line = TrimSpaces(launch.command_line);
+  if (!SelectsPasswordChange(command_line) && SelectRunMode(command_line) == ModePreview) {
+    wl_display_disconnect(display);
+    return EXIT_SUCCESS;
+  }
+  SaverSettings settings;
+  // GTK finds the session's compositor by itself and opens its own connection.
+  GtkDialogs dialogs;
+  WaylandHost host(display, launch, dialogs);
+  Program program(host, store, settings);
+  return program.Run();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,18 @@
+// The Linux program on a Wayland compositor: the connection, and the program's whole life on it.
+#pragma once
+
+#include <wayland-client.h>
+
+#include "platform/wayland/wayland_host.h"
+#include "settings/store.h"
+
+namespace quorvel {
+
+// The session's compositor (WAYLAND_DISPLAY), or null when none answers.
+wl_display* ConnectWayland();
+
+// Runs the program on the connection, which it closes; the exit status. A preview has no window
+// to live in (no client can reach another's windows) and ends at once, successfully.
+int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore& store);
+
+}  // namespace quorvel

@@ -1,0 +1,28 @@
+# /c opens the options dialog natively on the compositor, with no X server anywhere, and OK stores
+# the eight keys. A preview (/p ID) has no window to live in and ends at once with status 0, as
+# does a password change (/a), for which Linux has no service.
+source "$QUORVEL_LIB"
+source "$QUORVEL_WAYLAND_LIB"
+
+q_start_sway
+q_start_quorvel /c
+q_wait_toplevels Options 1
+sleep 1 # the dialog's first frame
+q_grim "$Q_TMP/options.png"
+q_keep_shot "$Q_TMP/options.png" wayland-options.png
+# The OK button's centre from the dialog's corner (at 96 dots per inch, as on X11).
+read -r x y <<<"$(q_window_origin Options)"
+q_click_at $((x + 38)) $((y + 244))
+q_expect_exit "$Q_PID" 0
+[[ -f $Q_INI ]] || q_fail "OK stored nothing"
+for key in GenSpeed SolveSpeed Algorithm ShowSolve ShowBackTracks IgnoreMouse MaxCellSize \
+  MinCellSize; do
+  grep -q "^$key=" "$Q_INI" || q_fail "OK did not store $key: $(cat "$Q_INI")"
+done
+
+for command in "/p 1234" "/a 99"; do
+  q_start_quorvel $command
+  q_expect_exit "$Q_PID" 0 10
+done
+[[ -z $(q_toplevels QuorvelSaver) && -z $(q_toplevels Preview) ]] ||
+  q_fail "a preview or password change showed a window"

@@ -1,0 +1,34 @@
+# The full-screen saver covers both outputs with a maze and ends with status 0 on the input named
+# by Q_INPUT: a key press, a click, or (with IgnoreMouse stored False) the fourth pointer motion and
+# not the third. The pointer stands on the first output when the saver's surfaces appear there.
+source "$QUORVEL_LIB"
+source "$QUORVEL_WAYLAND_LIB"
+
+q_start_sway
+if [[ $Q_INPUT == motion ]]; then
+  printf '[Settings]\nIgnoreMouse=False\n' >"$Q_INI"
+fi
+q_cursor set 500 400
+
+q_start_quorvel /s
+q_wait_toplevels QuorvelSaver 2
+[[ $(q_toplevels QuorvelSaver | sort) == $'HEADLESS-1 1\nHEADLESS-2 1' ]] ||
+  q_fail "the saver is not full screen on each output: $(q_toplevels QuorvelSaver)"
+q_wait_maze_on HEADLESS-1
+q_wait_maze_on HEADLESS-2
+q_expect_alive "$Q_PID" "before any input"
+
+case $Q_INPUT in
+  key) q_nobody wtype -k Shift_L ;;
+  click) q_cursor press button1 ;;
+  motion)
+    for step in 1 2 3; do
+      q_cursor move 10 0
+    done
+    sleep 1
+    q_expect_alive "$Q_PID" "on the third pointer motion"
+    q_cursor move 0 10
+    ;;
+  *) q_fail "unknown input '$Q_INPUT'" ;;
+esac
+q_expect_exit "$Q_PID" 0

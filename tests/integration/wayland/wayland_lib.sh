@@ -1,0 +1,139 @@
+# Helpers of the Wayland saver's integration tests, on top of the shared lib.sh (source that
+# first): a private headless sway with two outputs of different sizes, run (like the saver and
+# every tool that talks to it) as the unprivileged user nobody, since sway refuses to run as root.
+
+Q_NOBODY=65534
+# Logical layout of the two outputs, side by side.
+Q_OUT1_W=1024 Q_OUT1_H=768
+Q_OUT2_W=800 Q_OUT2_H=600
+
+# q_nobody CMD...: runs CMD as nobody in the compositor's session, with no X server named.
+q_nobody() {
+  setpriv --reuid="$Q_NOBODY" --regid="$Q_NOBODY" --clear-groups -- \
+    env -i PATH="$PATH" HOME="$Q_HOME" XDG_RUNTIME_DIR="$Q_RUNTIME" \
+    XDG_CONFIG_HOME="$XDG_CONFIG_HOME" WAYLAND_DISPLAY="${Q_WAYLAND_DISPLAY:-}" \
+    SWAYSOCK="${Q_SWAYSOCK:-}" ${Q_EXTRA_ENV:-} "$@"
+}
+
+# q_start_sway: the compositor with outputs HEADLESS-1 and HEADLESS-2, a pointer device and a
+# keyboard device (a headless seat has neither, and a device that appears only for one key press
+# races the clients binding it). Skips the test (status 77) without sway.
+q_start_sway() {
+  command -v sway >/dev/null && command -v grim >/dev/null && command -v wtype >/dev/null ||
+    { echo "sway, grim or wtype is missing: skipped" >&2; exit 77; }
+  chmod 755 "$Q_TMP"
+  Q_RUNTIME=$Q_TMP/runtime Q_HOME=$Q_TMP/home Q_SHOTS=$Q_TMP/shots
+  export XDG_CONFIG_HOME=$Q_TMP/config
+  mkdir -p "$Q_RUNTIME" "$Q_HOME" "$Q_SHOTS" "$XDG_CONFIG_HOME/Quorvel"
+  chown "$Q_NOBODY" "$Q_RUNTIME" "$Q_HOME" "$Q_SHOTS" "$XDG_CONFIG_HOME" "$XDG_CONFIG_HOME/Quorvel"
+  chmod 700 "$Q_RUNTIME"
+  Q_INI=$XDG_CONFIG_HOME/Quorvel/Quorvel.ini
+  cat >"$Q_TMP/sway.conf" <<CONF
+xwayland disable
+output HEADLESS-1 resolution ${Q_OUT1_W}x${Q_OUT1_H} position 0 0
+CONF
+  Q_EXTRA_ENV="WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman" \
+    q_nobody sway -c "$Q_TMP/sway.conf" >"$Q_TMP/sway.log" 2>&1 &
+  Q_SWAY_PID=$!
+  q_track "$Q_SWAY_PID"
+  local i socket
+  for i in $(seq 1 300); do
+    socket=$(ls "$Q_RUNTIME" 2>/dev/null | grep -m1 '^sway-ipc.*\.sock$')
+    Q_WAYLAND_DISPLAY=$(ls "$Q_RUNTIME" 2>/dev/null | grep -m1 '^wayland-[0-9]*$')
+    if [[ -n $socket && -n $Q_WAYLAND_DISPLAY ]]; then
+      Q_SWAYSOCK=$Q_RUNTIME/$socket
+      q_nobody swaymsg -t get_version >/dev/null 2>&1 && break
+    fi
+    q_alive "$Q_SWAY_PID" || break
+    sleep 0.1
+  done
+  q_nobody swaymsg -t get_version >/dev/null 2>&1 ||
+    q_fail "sway did not start: $(tail -n 5 "$Q_TMP/sway.log")"
+  q_nobody swaymsg create_output >/dev/null || q_fail "no second output"
+  q_nobody swaymsg output HEADLESS-2 resolution "${Q_OUT2_W}x${Q_OUT2_H}" position "$Q_OUT1_W" 0 \
+    >/dev/null || q_fail "the second output cannot be sized"
+  q_nobody "$QUORVEL_VIRTUAL_POINTER" >"$Q_TMP/pointer.log" 2>&1 &
+  q_track $!
+  q_nobody wtype -s 3600000 >/dev/null 2>&1 &
+  q_track $!
+  for i in $(seq 1 200); do
+    [[ $(q_nobody swaymsg -t get_seats | jq '.[0].capabilities') == 3 ]] && return 0
+    sleep 0.1
+  done
+  q_fail "the seat has no pointer and keyboard: $(cat "$Q_TMP/pointer.log")"
+}
+
+# q_start_quorvel ARGS...: the saver as nobody in the background; sets Q_PID.
+q_start_quorvel() {
+  q_nobody "$QUORVEL" "$@" >>"$Q_TMP/quorvel.log" 2>&1 &
+  Q_PID=$!
+  q_track "$Q_PID"
+}
+
+# q_expect_alive PID WHAT: the process still runs.
+q_expect_alive() { q_alive "$1" || q_fail "the saver ended $2: $(tail -n 5 "$Q_TMP/quorvel.log")"; }
+
+# q_grim FILE [OUTPUT]: a screenshot of one output, or of the whole layout.
+q_grim() {
+  local shot=$Q_SHOTS/grim.png
+  if [[ -n ${2:-} ]]; then
+    q_nobody grim -o "$2" "$shot" || q_fail "screenshot of $2 failed"
+  else
+    q_nobody grim "$shot" || q_fail "screenshot failed"
+  fi
+  mv "$shot" "$1"
+}
+
+# q_wait_maze_on OUTPUT [SECONDS]: waits until the output shows a maze; leaves the screenshot in
+# $Q_TMP/OUTPUT.png.
+q_wait_maze_on() {
+  local end=$((SECONDS + ${2:-40}))
+  while ((SECONDS < end)); do
+    q_grim "$Q_TMP/$1.png" "$1"
+    q_shows_maze "$Q_TMP/$1.png" && return 0
+    sleep 0.5
+  done
+  q_fail "no maze on $1 within ${2:-40}s"
+}
+
+# q_toplevels NAME: how many windows of that title sway shows, and on which outputs, one line each
+# ("OUTPUT fullscreen-mode").
+q_toplevels() {
+  q_nobody swaymsg -t get_tree | jq -r --arg name "$1" '
+    .nodes[] | .name as $output | .. | objects
+    | select(.name? == $name and (.type? == "con" or .type? == "floating_con"))
+    | "\($output) \(.fullscreen_mode)"'
+}
+
+# q_wait_toplevels NAME COUNT [SECONDS]: waits until COUNT windows of that title are shown.
+q_wait_toplevels() {
+  local end=$((SECONDS + ${3:-40}))
+  while ((SECONDS < end)); do
+    [[ $(q_toplevels "$1" | grep -c .) -ge $2 ]] && return 0
+    sleep 0.2
+  done
+  q_fail "fewer than $2 windows named '$1' within ${3:-40}s: $(q_toplevels "$1")"
+}
+
+# q_cursor ARGS...: the seat's pointer (swaymsg seat - cursor move DX DY | set X Y | press B ...).
+q_cursor() { q_nobody swaymsg seat - cursor "$@" >/dev/null || q_fail "cursor $* failed"; }
+
+# q_click_at X Y: a click of the left button at a point of the layout.
+q_click_at() {
+  q_cursor set "$1" "$2"
+  q_cursor press button1
+  q_cursor release button1
+}
+
+# q_window_origin NAME: the layout position of the content of the window with that title.
+q_window_origin() {
+  q_nobody swaymsg -t get_tree | jq -r --arg name "$1" '
+    first(.. | objects | select(.name? == $name))
+    | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'
+}
+
+# q_keep_shot FILE NAME: copies a screenshot into $QUORVEL_SHOTS when that is set, to look at.
+q_keep_shot() {
+  [[ -n ${QUORVEL_SHOTS:-} ]] || return 0
+  mkdir -p "$QUORVEL_SHOTS" && cp "$1" "$QUORVEL_SHOTS/$2"
+}
