@@ -7,12 +7,28 @@ Q_NOBODY=65534
 Q_OUT1_W=1024 Q_OUT1_H=768
 Q_OUT2_W=800 Q_OUT2_H=600
 
-# q_nobody CMD...: runs CMD as nobody in the compositor's session, with no X server named.
+# q_nobody CMD...: runs CMD as nobody in the compositor's session, with no X server named. Only
+# the variables known so far are set: an empty SWAYSOCK would name sway's own socket, and without
+# one swaymsg would look for any sway of the user, another test's perhaps.
 q_nobody() {
+  q_session_vars
   setpriv --reuid="$Q_NOBODY" --regid="$Q_NOBODY" --clear-groups -- \
-    env -i PATH="$PATH" HOME="$Q_HOME" XDG_RUNTIME_DIR="$Q_RUNTIME" \
-    XDG_CONFIG_HOME="$XDG_CONFIG_HOME" WAYLAND_DISPLAY="${Q_WAYLAND_DISPLAY:-}" \
-    SWAYSOCK="${Q_SWAYSOCK:-}" ${Q_EXTRA_ENV:-} "$@"
+    env -i "${Q_VARS[@]}" ${Q_EXTRA_ENV:-} "$@"
+}
+
+# q_nobody_bg CMD...: q_nobody in the background, as the very process $! names (the background
+# subshell becomes CMD), so that a signal sent to $! reaches CMD itself.
+q_nobody_bg() {
+  q_session_vars
+  exec setpriv --reuid="$Q_NOBODY" --regid="$Q_NOBODY" --clear-groups -- \
+    env -i "${Q_VARS[@]}" ${Q_EXTRA_ENV:-} "$@" &
+}
+
+q_session_vars() {
+  Q_VARS=(PATH="$PATH" HOME="$Q_HOME" XDG_RUNTIME_DIR="$Q_RUNTIME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME")
+  [[ -n ${Q_WAYLAND_DISPLAY:-} ]] && Q_VARS+=(WAYLAND_DISPLAY="$Q_WAYLAND_DISPLAY")
+  [[ -n ${Q_SWAYSOCK:-} ]] && Q_VARS+=(SWAYSOCK="$Q_SWAYSOCK")
+  return 0
 }
 
 # q_start_sway: the compositor with outputs HEADLESS-1 and HEADLESS-2, a pointer device and a
@@ -33,10 +49,11 @@ xwayland disable
 output HEADLESS-1 resolution ${Q_OUT1_W}x${Q_OUT1_H} position 0 0
 CONF
   Q_EXTRA_ENV="WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman" \
-    q_nobody sway -c "$Q_TMP/sway.conf" >"$Q_TMP/sway.log" 2>&1 &
+    q_nobody_bg sway -c "$Q_TMP/sway.conf" >"$Q_TMP/sway.log" 2>&1
   Q_SWAY_PID=$!
   q_track "$Q_SWAY_PID"
   local i socket
+  Q_SWAYSOCK=
   for i in $(seq 1 300); do
     socket=$(ls "$Q_RUNTIME" 2>/dev/null | grep -m1 '^sway-ipc.*\.sock$')
     Q_WAYLAND_DISPLAY=$(ls "$Q_RUNTIME" 2>/dev/null | grep -m1 '^wayland-[0-9]*$')
@@ -47,14 +64,14 @@ CONF
     q_alive "$Q_SWAY_PID" || break
     sleep 0.1
   done
-  q_nobody swaymsg -t get_version >/dev/null 2>&1 ||
+  [[ -n $Q_SWAYSOCK ]] && q_nobody swaymsg -t get_version >/dev/null 2>&1 ||
     q_fail "sway did not start: $(tail -n 5 "$Q_TMP/sway.log")"
   q_nobody swaymsg create_output >/dev/null || q_fail "no second output"
   q_nobody swaymsg output HEADLESS-2 resolution "${Q_OUT2_W}x${Q_OUT2_H}" position "$Q_OUT1_W" 0 \
     >/dev/null || q_fail "the second output cannot be sized"
-  q_nobody "$QUORVEL_VIRTUAL_POINTER" >"$Q_TMP/pointer.log" 2>&1 &
+  q_nobody_bg "$QUORVEL_VIRTUAL_POINTER" >"$Q_TMP/pointer.log" 2>&1
   q_track $!
-  q_nobody wtype -s 3600000 >/dev/null 2>&1 &
+  q_nobody_bg wtype -s 3600000 >/dev/null 2>&1
   q_track $!
   for i in $(seq 1 200); do
     [[ $(q_nobody swaymsg -t get_seats | jq '.[0].capabilities') == 3 ]] && return 0
@@ -65,7 +82,7 @@ CONF
 
 # q_start_quorvel ARGS...: the saver as nobody in the background; sets Q_PID.
 q_start_quorvel() {
-  q_nobody "$QUORVEL" "$@" >>"$Q_TMP/quorvel.log" 2>&1 &
+  q_nobody_bg "$QUORVEL" "$@" >>"$Q_TMP/quorvel.log" 2>&1
   Q_PID=$!
   q_track "$Q_PID"
 }
