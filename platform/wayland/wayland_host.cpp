@@ -540,6 +540,7 @@ void WaylandHost::WaitForEvents() {
   Commit();
   if (!NothingPending()) return;
   Read(dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
+  ReadSignals();
   Commit();
 }
 
@@ -550,13 +551,16 @@ void WaylandHost::WaitForInput(double max_seconds) {
   const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
   const int timeout_ms = static_cast<int>(std::ceil(seconds * kMsPerSecond));
   Read(dialogs_.Active() ? std::min(timeout_ms, kDialogPollMs) : timeout_ms);
+  ReadSignals();
   // A frame callback may have woken the wait: what waited for it goes now.
   Commit();
 }
 
 void WaylandHost::PumpEvents() {
-  if (std::chrono::steady_clock::now() - last_read_ >= kReadInterval) Read(0);
-  ReadSignals();
+  if (std::chrono::steady_clock::now() - last_read_ >= kReadInterval) {
+    Read(0);
+    ReadSignals();
+  }
   // A compositor that went away takes the saver's windows with it.
   if (connection_lost_ && events_ != nullptr && !closed_ && inputs_.empty()) {
     inputs_.push_back(SaverInput::Close);

@@ -1,0 +1,119 @@
+// What showing costs on a Wayland compositor: depth-first generation steps per second at zero
+// delay, once on the raster alone (no presenter, a pump that does nothing) and once on the
+// Wayland backend's full-screen surfaces (drawing into the shared-memory buffer, every step's
+// pump, commits paced by frame callbacks). Run it in a Wayland session, e.g. under headless sway
+// with bench/run_wayland_bench.sh. Prints one line per case.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/colors.h"
+#include "engine/layout.h"
+#include "engine/maze_context.h"
+#include "engine/raster.h"
+#include "engine/render.h"
+#include "generators/generators.h"
+#include "platform/wayland/wayland_host.h"
+#include "platform/wayland/wayland_main.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int16_t kCellSize = 4;
+constexpr int kRounds = 5;
+constexpr uint32_t kSeed = 7;
+constexpr int kMaxSetupPumps = 2000;
+
+class Idle final : public EventPump, public Clock {
+ public:
+  void PumpEvents() override {}
+  void WaitForInput(double) override {}
+  float Timer() override { return 0.0F; }
+};
+
+class NoDialogs final : public DialogViews {
+ public:
+  void ShowOptions(frmOptions&) override {}
+  bool Active() const override { return false; }
+  void Iterate() override {}
+  void Deliver() override {}
+};
+
+class NoEvents final : public SaverWindowEvents {
+ public:
+  void Activate() override {}
+  void Click() override {}
+  void KeyDown() override {}
+  void MouseMove() override {}
+  void QueryUnload() override {}
+  void Resized() override {}
+};
+
+// Steps per second of depth-first generation on the surface, pumping through `pump`.
+double StepsPerSecond(RasterSurface& surface, EventPump& pump, Clock& clock) {
+  DefaultRandom random(kSeed);
+  Pacing pacing(random, pump, clock);
+  MazeGrid grid;
+  ColorRoles colors;
+  SchemeTable schemes{};
+  FillSchemeColors(schemes);
+  CycleSettings settings;
+  settings.MinCellSize = kCellSize;
+  settings.MaxCellSize = kCellSize;
+  MazeContext ctx{grid, colors, schemes, surface, pacing, 0.0F, 0.0F, settings};
+  double steps = 0;
+  double seconds = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    if (!SetupMaze(ctx)) return 0;
+    surface.Clear();
+    DrawGrid(ctx);
+    const auto start = std::chrono::steady_clock::now();
+    GenerateDFS(ctx);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    steps += static_cast<double>(grid.Rows) * grid.Cols - 1;
+  }
+  return steps / seconds;
+}
+
+int Run() {
+  wl_display* display = ConnectWayland();
+  if (display == nullptr) {
+    std::fprintf(stderr, "wayland_bench: no Wayland compositor answers\n");
+    return EXIT_FAILURE;
+  }
+  NoDialogs dialogs;
+  WaylandLaunch launch;
+  launch.command_line = "/s";
+  WaylandHost host(display, launch, dialogs);
+  NoEvents events;
+  host.CreateSaverWindow(events);
+  host.ShowSaverWindow();
+  RasterSurface shown;
+  for (int i = 0; i < kMaxSetupPumps && shown.Width() == 0; ++i) {
+    host.PumpEvents();
+    if (i == 0) {
+      const ClientSize size = host.SaverClientSize();
+      shown.Resize(size.width, size.height);
+      host.AttachSurface(shown);
+    }
+  }
+  for (int i = 0; i < kMaxSetupPumps / 10; ++i) host.WaitForInput(0.01);
+
+  RasterSurface alone(shown.Width(), shown.Height());
+  Idle idle;
+  const double raster = StepsPerSecond(alone, idle, idle);
+  const double wayland = StepsPerSecond(shown, host, host);
+  std::printf("surface %d x %d, cells of %d pixels, depth-first generation at zero delay\n",
+              shown.Width(), shown.Height(), kCellSize);
+  std::printf("raster alone     %12.0f steps/s\n", raster);
+  std::printf("Wayland backend  %12.0f steps/s  (%.0f%% of the raster alone)\n", wayland,
+              100.0 * wayland / raster);
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+int main() {
+  return quorvel::Run();
+}
