@@ -28,6 +28,11 @@ q_session_vars() {
   Q_VARS=(PATH="$PATH" HOME="$Q_HOME" XDG_RUNTIME_DIR="$Q_RUNTIME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME")
   [[ -n ${Q_WAYLAND_DISPLAY:-} ]] && Q_VARS+=(WAYLAND_DISPLAY="$Q_WAYLAND_DISPLAY")
   [[ -n ${Q_SWAYSOCK:-} ]] && Q_VARS+=(SWAYSOCK="$Q_SWAYSOCK")
+  # A sanitizer build's options (the suite turns leak reports off for the toolkit's caches).
+  local v
+  for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [[ -n ${!v:-} ]] && Q_VARS+=("$v=${!v}")
+  done
   return 0
 }
 
