@@ -16,7 +16,9 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height, const std::vector<Pixel
     : width_(width), buffers_(parts.size(), nullptr) {
   if (width <= 0 || height <= 0) return;
   const std::size_t stride = static_cast<std::size_t>(width) * kBytesPerPixel;
-  const std::size_t bytes = stride * static_cast<std::size_t>(height);
+  // The compositor checks a buffer's offset plus stride times height against the pool, which a
+  // part away from the left edge exceeds by its offset into the row: one row more covers it.
+  const std::size_t bytes = stride * (static_cast<std::size_t>(height) + 1);
   // A pool's size and every offset in it are 32-bit signed.
   if (bytes > static_cast<std::size_t>(INT_MAX)) return;
   const int fd = memfd_create("quorvel-frame", MFD_CLOEXEC);

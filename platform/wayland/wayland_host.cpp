@@ -163,6 +163,15 @@ constexpr xdg_toplevel_listener kToplevelListener = {
     .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
 };
 
+constexpr wl_surface_listener kSurfaceListener = {
+    .enter =
+        [](void* data, wl_surface*, wl_output*) {
+          auto& view = ViewOf(data);
+          view.host->SurfaceEntered(view);
+        },
+    .leave = [](void*, wl_surface*, wl_output*) {},
+};
+
 constexpr wl_callback_listener kFrameListener = {
     .done =
         [](void* data, wl_callback*, uint32_t) {
@@ -360,6 +369,7 @@ void WaylandHost::CreateViews() {
     v->host = this;
     v->part = part;
     v->surface = wl_compositor_create_surface(compositor_);
+    wl_surface_add_listener(v->surface, &kSurfaceListener, v.get());
     v->xdg = xdg_wm_base_get_xdg_surface(wm_base_, v->surface);
     xdg_surface_add_listener(v->xdg, &kXdgSurfaceListener, v.get());
     v->toplevel = xdg_surface_get_toplevel(v->xdg);
@@ -418,6 +428,13 @@ void WaylandHost::SurfaceConfigure(View& view, uint32_t serial) {
     }
   }
   // A configure asks for a commit; the whole part is shown again.
+  view.damage.Changed(WholePart(view));
+  if (Commit(view)) wl_display_flush(display_);
+}
+
+void WaylandHost::SurfaceEntered(View& view) {
+  // A compositor need not draw a surface that arrives on an output anew: the whole part is
+  // committed again, or what was never damaged there would stay unseen.
   view.damage.Changed(WholePart(view));
   if (Commit(view)) wl_display_flush(display_);
 }

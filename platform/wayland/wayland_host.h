@@ -95,6 +95,7 @@ class WaylandHost final : public Host, public Presenter {
   void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
   void SurfaceConfigure(View& view, uint32_t serial);
   void ToplevelConfigure(View& view, int32_t width, int32_t height);
+  void SurfaceEntered(View& view);
   void ToplevelClose();
   void FrameDone(View& view);
 

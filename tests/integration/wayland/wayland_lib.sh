@@ -38,7 +38,9 @@ q_session_vars() {
 
 # q_start_sway: the compositor with outputs HEADLESS-1 and HEADLESS-2, a pointer device and a
 # keyboard device (a headless seat has neither, and a device that appears only for one key press
-# races the clients binding it). Skips the test (status 77) without sway.
+# races the clients binding it). Skips the test (status 77) without sway. Direct scanout is off:
+# on the headless backend a full-screen buffer handed to the output as it stands never reaches
+# the screenshots.
 q_start_sway() {
   command -v sway >/dev/null && command -v grim >/dev/null && command -v wtype >/dev/null ||
     { echo "sway, grim or wtype is missing: skipped" >&2; exit 77; }
@@ -54,7 +56,7 @@ xwayland disable
 output HEADLESS-1 resolution ${Q_OUT1_W}x${Q_OUT1_H} position 0 0
 CONF
   Q_EXTRA_ENV="WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman" \
-    q_nobody_bg sway -c "$Q_TMP/sway.conf" >"$Q_TMP/sway.log" 2>&1
+    q_nobody_bg sway -D noscanout -c "$Q_TMP/sway.conf" >"$Q_TMP/sway.log" 2>&1
   Q_SWAY_PID=$!
   q_track "$Q_SWAY_PID"
   local i socket
