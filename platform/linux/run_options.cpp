@@ -64,11 +64,15 @@ Builds a maze on screen, marks a start and an end corner, solves it, and starts 
 Modes:
   /s, or nothing         run the full-screen saver (so does anything not listed here)
   /c                     open the options dialog, which stores the settings
-  /p ID                  run as a small preview inside the X window ID
+  /p ID                  run as a small preview inside the X window ID (on Wayland,
+                         where no such window exists, it ends at once)
   -root, -window-id ID   run as an xscreensaver hack, in the window xscreensaver gives
   --window [--geometry WxH+X+Y]
                          run in an ordinary window, to try it out; Escape, q or the
                          window's close box end it, other keys and the mouse do not
+  --backend=x11|wayland  use this window system; by default a Wayland session's
+                         compositor when one answers, else X11 (xscreensaver's runs
+                         always use X11)
   --print-settings       print the settings the saver would run with (the settings
                          file with this run's options laid over it) and exit
   -h, --help             print this text and exit
@@ -91,8 +95,8 @@ its range is taken as the nearest end of the range, as a stored one is.
 Settings file: $XDG_CONFIG_HOME/Quorvel/Quorvel.ini (~/.config/Quorvel/Quorvel.ini when
 XDG_CONFIG_HOME is not set), section [Settings]; "quorvel /c" edits it.
 
-Exit status: 0 when the saver or the dialog ends normally, 1 without an X display, 2 for a
-bad option value.
+Exit status: 0 when the saver or the dialog ends normally, 1 without an X display (or, with
+--backend=wayland, without a Wayland compositor), 2 for a bad option value.
 )";
 
 std::string Lower(std::string_view text) {
@@ -210,6 +214,15 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     }
     if (name == "window") {
       run.window = true;
+      continue;
+    }
+    if (name == "backend") {
+      const std::optional<std::string> text = value();
+      run.backend = text ? ParseBackendName(*text) : std::nullopt;
+      if (!run.backend) {
+        return fail(spelling + " takes x11 or wayland" +
+                    (text ? ", not \"" + *text + "\"" : std::string()));
+      }
       continue;
     }
     if (name == "geometry") {

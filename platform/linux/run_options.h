@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/backend_choice.h"
 #include "settings/overlay_store.h"
 #include "settings/saver_settings.h"
 
@@ -38,6 +39,8 @@ struct RunOptions {
   // --window: an ordinary window instead of a screen saver; its size and place if given.
   bool window = false;
   std::optional<WindowGeometry> geometry;
+  // --backend=x11|wayland: the window system to use, whatever the session offers.
+  std::optional<Backend> backend;
   // Settings for this run only, by key of the Settings section, as text the readers convert.
   SettingOverrides overrides;
   // The arguments this parser does not own, in their order.

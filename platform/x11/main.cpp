@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/backend_choice.h"
 #include "platform/linux/run_options.h"
-#include "platform/wayland/backend_choice.h"
 #include "platform/wayland/wayland_main.h"
 #include "platform/x11/gtk_dialogs.h"
 #include "platform/x11/launch_args.h"
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
 
   const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
   BackendSituation situation;
+  situation.forced = run.backend;
   situation.xscreensaver_run = launch.foreign_window.has_value();
   situation.wayland_display_set = wayland_display != nullptr && *wayland_display != '\0';
   wl_display* wayland = nullptr;

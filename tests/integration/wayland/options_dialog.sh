@@ -1,6 +1,7 @@
 # /c opens the options dialog natively on the compositor, with no X server anywhere, and OK stores
 # the eight keys. A preview (/p ID) has no window to live in and ends at once with status 0, as
-# does a password change (/a), for which Linux has no service.
+# does a password change (/a), for which Linux has no service. --backend=x11 is obeyed in the
+# Wayland session: with no X server it ends with status 1.
 source "$QUORVEL_LIB"
 source "$QUORVEL_WAYLAND_LIB"
 
@@ -26,3 +27,8 @@ for command in "/p 1234" "/a 99"; do
 done
 [[ -z $(q_toplevels QuorvelSaver) && -z $(q_toplevels Preview) ]] ||
   q_fail "a preview or password change showed a window"
+
+q_start_quorvel --backend=x11 /s
+q_expect_exit "$Q_PID" 1 10
+grep -q "cannot open the X display" "$Q_TMP/quorvel.log" ||
+  q_fail "--backend=x11 did not go to X11: $(tail -n 3 "$Q_TMP/quorvel.log")"

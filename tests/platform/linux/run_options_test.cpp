@@ -96,6 +96,8 @@ TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
       {{"--window", "--geometry", "big"},
        "--geometry takes WxH or WxH+X+Y, each side from 1 to 32767, not \"big\""},
       {{"--window", "-geometry"}, "-geometry needs a value: WxH or WxH+X+Y"},
+      {{"--backend=X11"}, "--backend takes x11 or wayland, not \"X11\""},
+      {{"-backend"}, "-backend takes x11 or wayland"},
       // Found by fuzzing: a value with a line break or another control character echoed as it
       // stood made the error two lines.
       {{"--max-cell-size", "97\n"},
@@ -148,6 +150,7 @@ TEST(RunOptions, TheHelpTextNamesEveryModeAndOption) {
                            "-window-id",
                            "--window",
                            "--geometry",
+                           "--backend=x11|wayland",
                            "--help",
                            "--version",
                            "-gen-speed",
@@ -165,6 +168,16 @@ TEST(RunOptions, TheHelpTextNamesEveryModeAndOption) {
                            "Quorvel.ini"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
+}
+
+TEST(RunOptions, TheBackendIsChosenInEitherSpellingAndNotPassedOn) {
+  EXPECT_FALSE(ParseRunOptions({"/s"}).backend.has_value());
+  const RunOptions wayland = ParseRunOptions({"--backend=wayland", "/s"});
+  EXPECT_EQ(wayland.backend, Backend::Wayland);
+  EXPECT_EQ(wayland.rest, Args{"/s"});
+  const RunOptions x11 = ParseRunOptions({"/c", "-backend", "x11"});
+  EXPECT_EQ(x11.backend, Backend::X11);
+  EXPECT_EQ(x11.rest, Args{"/c"});
 }
 
 TEST(RunOptions, TheWindowedModeTakesAGeometry) {

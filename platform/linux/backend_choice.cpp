@@ -1,4 +1,4 @@
-#include "platform/wayland/backend_choice.h"
+#include "platform/linux/backend_choice.h"
 
 namespace quorvel {
 
