@@ -289,7 +289,6 @@ void WaylandHost::LayOut() {
 std::optional<std::pair<double, double>> WaylandHost::OriginOf(wl_surface* surface) const {
   for (const auto& v : views_) {
     if (v->surface != surface) continue;
-    if (windowed_ || views_.size() == 1) return std::pair<double, double>{0.0, 0.0};
     const PixelRect& part = layout_.parts[v->part];
     return std::pair<double, double>{
         layout_.origin_x + static_cast<double>(part.x) / layout_.scale,
