@@ -382,7 +382,8 @@ void WaylandHost::CreateViews() {
   };
   bool any = false;
   if (!windowed_) {
-    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    // Outputs announced after the layout was made (their globals come in later) have no part.
+    for (std::size_t i = 0; i < layout_.parts.size(); ++i) {
       if (layout_.parts[i].Empty()) continue;
       make(outputs_[i]->output, i);
       any = true;
