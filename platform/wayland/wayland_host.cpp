@@ -429,14 +429,14 @@ void WaylandHost::SurfaceConfigure(View& view, uint32_t serial) {
   }
   // A configure asks for a commit; the whole part is shown again.
   view.damage.Changed(WholePart(view));
-  if (Commit(view)) wl_display_flush(display_);
+  if (Commit(view, FramePacer::Clock::now())) wl_display_flush(display_);
 }
 
 void WaylandHost::SurfaceEntered(View& view) {
   // A compositor need not draw a surface that arrives on an output anew: the whole part is
   // committed again, or what was never damaged there would stay unseen.
   view.damage.Changed(WholePart(view));
-  if (Commit(view)) wl_display_flush(display_);
+  if (Commit(view, FramePacer::Clock::now())) wl_display_flush(display_);
 }
 
 void WaylandHost::ToplevelClose() {
@@ -466,7 +466,7 @@ void WaylandHost::AttachSurface(RasterSurface& surface) {
   }
   surface.SetPresenter(this);
   for (auto& v : views_) v->damage.Changed(WholePart(*v));
-  Commit();
+  Commit(FramePacer::Clock::now());
 }
 
 void WaylandHost::Changed(const PixelRect& rect) {
@@ -482,17 +482,16 @@ PixelRect WaylandHost::WholePart(const View& view) const {
   return PixelRect{0, 0, part.width, part.height};
 }
 
-void WaylandHost::Commit() {
+void WaylandHost::Commit(FramePacer::Clock::time_point now) {
   bool any = false;
-  for (auto& v : views_) any = Commit(*v) || any;
+  for (auto& v : views_) any = Commit(*v, now) || any;
   if (any) wl_display_flush(display_);
 }
 
-bool WaylandHost::Commit(View& view) {
+bool WaylandHost::Commit(View& view, FramePacer::Clock::time_point now) {
   // One commit per frame the compositor shows: changes made meanwhile wait in the pacer and go
   // with the next.
   if (!view.configured || !view.damage.Pending() || closed_) return false;
-  const auto now = FramePacer::Clock::now();
   if (view.frame != nullptr) {
     if (now - view.frame_asked < kLongestFrameWait) return false;
     wl_callback_destroy(view.frame);
@@ -549,20 +548,20 @@ bool WaylandHost::Read(int timeout_ms) {
     connection_lost_ = true;
     return false;
   }
-  last_read_ = std::chrono::steady_clock::now();
+  last_read_ = FramePacer::Clock::now();
   return true;
 }
 
 void WaylandHost::WaitForEvents() {
-  Commit();
+  Commit(FramePacer::Clock::now());
   if (!NothingPending()) return;
   Read(dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
   ReadSignals();
-  Commit();
+  Commit(FramePacer::Clock::now());
 }
 
 void WaylandHost::WaitForInput(double max_seconds) {
-  Commit();
+  Commit(FramePacer::Clock::now());
   if (!NothingPending()) return;
   // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
   const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
@@ -570,11 +569,13 @@ void WaylandHost::WaitForInput(double max_seconds) {
   Read(dialogs_.Active() ? std::min(timeout_ms, kDialogPollMs) : timeout_ms);
   ReadSignals();
   // A frame callback may have woken the wait: what waited for it goes now.
-  Commit();
+  Commit(FramePacer::Clock::now());
 }
 
 void WaylandHost::PumpEvents() {
-  if (std::chrono::steady_clock::now() - last_read_ >= kReadInterval) {
+  // One reading of the clock serves the whole pump: the engine pumps once per step.
+  const auto now = FramePacer::Clock::now();
+  if (now - last_read_ >= kReadInterval) {
     Read(0);
     ReadSignals();
   }
@@ -584,7 +585,7 @@ void WaylandHost::PumpEvents() {
   }
   dialogs_.Iterate();
   if (views_pending_) CreateViews();
-  Commit();
+  Commit(now);
   DeliverInputs();
   dialogs_.Deliver();
   if (activation_pending_ && events_ != nullptr) {

@@ -107,9 +107,9 @@ class WaylandHost final : public Host, public Presenter {
   void DestroyViews();
   void ApplyCursor();
   // Commits the changed parts of every view whose last frame the compositor has shown.
-  void Commit();
+  void Commit(FramePacer::Clock::time_point now);
   // True when it committed.
-  bool Commit(View& view);
+  bool Commit(View& view, FramePacer::Clock::time_point now);
   // The whole of a view's part, in its buffer's coordinates.
   PixelRect WholePart(const View& view) const;
   // Reads what the compositor sent, waiting up to timeout_ms (0: not at all); false when the
@@ -152,7 +152,7 @@ class WaylandHost final : public Host, public Presenter {
   bool activation_pending_ = false;
   bool closed_ = false;
   bool connection_lost_ = false;
-  std::chrono::steady_clock::time_point last_read_{};
+  FramePacer::Clock::time_point last_read_{};
 
   std::deque<SaverInput> inputs_;
   RasterSurface* surface_ = nullptr;
