@@ -1,6 +1,7 @@
 # The full-screen saver covers both outputs with a maze and ends with status 0 on the input named
 # by Q_INPUT: a key press, a click, or (with IgnoreMouse stored False) the fourth pointer motion and
-# not the third. The pointer stands on the first output when the saver's surfaces appear there.
+# not the third. The pointer stands still on the first output when the saver's surfaces appear,
+# which is no motion; the third motion crosses onto the second output's surface, which is one.
 source "$QUORVEL_LIB"
 source "$QUORVEL_WAYLAND_LIB"
 
@@ -8,7 +9,7 @@ q_start_sway
 if [[ $Q_INPUT == motion ]]; then
   printf '[Settings]\nIgnoreMouse=False\n' >"$Q_INI"
 fi
-q_cursor set 500 400
+q_cursor set $((Q_OUT1_W - 24)) 300
 
 q_start_quorvel /s
 q_wait_toplevels QuorvelSaver 2
