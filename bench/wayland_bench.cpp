@@ -1,8 +1,9 @@
 // What showing costs on a Wayland compositor: depth-first generation steps per second at zero
-// delay, once on the raster alone (no presenter, a pump that does nothing) and once on the
-// Wayland backend's full-screen surfaces (drawing into the shared-memory buffer, every step's
-// pump, commits paced by frame callbacks). Run it in a Wayland session, e.g. under headless sway
-// with bench/run_wayland_bench.sh. Prints one line per case.
+// delay and at speed 1 (1,001 counted iterations a step), each once on the raster alone (no
+// presenter, a pump that does nothing) and once on the Wayland backend's full-screen surfaces
+// (drawing into the shared-memory buffer, every step's pump, commits paced by frame callbacks). Run
+// it in a Wayland session, e.g. under headless sway with bench/run_wayland_bench.sh. Prints one
+// line per case.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ constexpr int16_t kCellSize = 4;
 constexpr int kRounds = 5;
 constexpr uint32_t kSeed = 7;
 constexpr int kMaxSetupPumps = 2000;
+constexpr float kSpeedOneDelay = 1000.0F;  // GenDelay at speed 1
 
 class Idle final : public EventPump, public Clock {
  public:
@@ -49,8 +51,9 @@ class NoEvents final : public SaverWindowEvents {
   void Resized() override {}
 };
 
-// Steps per second of depth-first generation on the surface, pumping through `pump`.
-double StepsPerSecond(RasterSurface& surface, EventPump& pump, Clock& clock) {
+// Steps per second of depth-first generation on the surface with the step delay, pumping through
+// `pump`.
+double StepsPerSecond(RasterSurface& surface, EventPump& pump, Clock& clock, float delay) {
   DefaultRandom random(kSeed);
   Pacing pacing(random, pump, clock);
   MazeGrid grid;
@@ -60,7 +63,7 @@ double StepsPerSecond(RasterSurface& surface, EventPump& pump, Clock& clock) {
   CycleSettings settings;
   settings.MinCellSize = kCellSize;
   settings.MaxCellSize = kCellSize;
-  MazeContext ctx{grid, colors, schemes, surface, pacing, 0.0F, 0.0F, settings};
+  MazeContext ctx{grid, colors, schemes, surface, pacing, delay, delay, settings};
   double steps = 0;
   double seconds = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -101,13 +104,15 @@ int Run() {
 
   RasterSurface alone(shown.Width(), shown.Height());
   Idle idle;
-  const double raster = StepsPerSecond(alone, idle, idle);
-  const double wayland = StepsPerSecond(shown, host, host);
-  std::printf("surface %d x %d, cells of %d pixels, depth-first generation at zero delay\n",
-              shown.Width(), shown.Height(), kCellSize);
-  std::printf("raster alone     %12.0f steps/s\n", raster);
-  std::printf("Wayland backend  %12.0f steps/s  (%.0f%% of the raster alone)\n", wayland,
-              100.0 * wayland / raster);
+  std::printf("surface %d x %d, cells of %d pixels, depth-first generation\n", shown.Width(),
+              shown.Height(), kCellSize);
+  for (const float delay : {0.0F, kSpeedOneDelay}) {
+    const double raster = StepsPerSecond(alone, idle, idle, delay);
+    const double wayland = StepsPerSecond(shown, host, host, delay);
+    const char* name = delay == 0.0F ? "zero delay" : "speed 1   ";
+    std::printf("%s  raster alone %10.0f steps/s, Wayland backend %10.0f steps/s (%.0f%%)\n", name,
+                raster, wayland, 100.0 * wayland / raster);
+  }
   return EXIT_SUCCESS;
 }
 
