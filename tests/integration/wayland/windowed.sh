@@ -40,7 +40,8 @@ fits || q_fail "the maze does not fit the resized window"
 q_keep_shot "$Q_SHOTS/window.png" wayland-window.png
 
 q_click_at $((x + 250)) $((y + 200))
-q_cursor move 30 30
+for step in 1 2 3 4 5; do q_cursor move 10 10; done
+sleep 1
 q_expect_alive "$Q_PID" "on a click or motion in the window"
 q_nobody wtype -k Escape
 q_expect_exit "$Q_PID" 0
