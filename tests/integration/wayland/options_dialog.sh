@@ -1,5 +1,5 @@
-# /c opens the options dialog natively on the compositor, with no X server anywhere, and OK stores
-# the eight keys. A preview (/p ID) has no window to live in and ends at once with status 0, as
+# /c opens the options dialog natively on the compositor, with no X server anywhere; its About
+# button opens the about box, which Enter closes, and OK stores the eight keys. A preview (/p ID) has no window to live in and ends at once with status 0, as
 # does a password change (/a), for which Linux has no service. --backend=x11 is obeyed in the
 # Wayland session: with no X server it ends with status 1.
 source "$QUORVEL_LIB"
@@ -11,8 +11,17 @@ q_wait_toplevels Options 1
 sleep 1 # the dialog's first frame
 q_grim "$Q_TMP/options.png"
 q_keep_shot "$Q_TMP/options.png" wayland-options.png
-# The OK button's centre from the dialog's corner (at 96 dots per inch, as on X11).
+# The buttons' centres from the dialog's corner (at 96 dots per inch, as on X11).
 read -r x y <<<"$(q_window_origin Options)"
+q_click_at $((x + 192)) $((y + 244))
+q_wait_toplevels "About Quorvel Saver" 1
+sleep 1 # the box's first frame
+q_grim "$Q_TMP/about.png"
+q_keep_shot "$Q_TMP/about.png" wayland-about.png
+q_nobody wtype -k Return
+end=$((SECONDS + 20))
+while [[ -n $(q_toplevels "About Quorvel Saver") ]] && ((SECONDS < end)); do sleep 0.2; done
+[[ -z $(q_toplevels "About Quorvel Saver") ]] || q_fail "Enter did not close the about box"
 q_click_at $((x + 38)) $((y + 244))
 q_expect_exit "$Q_PID" 0
 [[ -f $Q_INI ]] || q_fail "OK stored nothing"
