@@ -552,10 +552,21 @@ bool WaylandHost::Read(int timeout_ms) {
   return true;
 }
 
+int WaylandHost::WaitLimitMs(int wanted_ms) const {
+  int limit = dialogs_.Active() ? std::min(wanted_ms, kDialogPollMs) : wanted_ms;
+  // Changes that wait for a frame callback go at the latest when it is no longer waited for.
+  for (const auto& v : views_) {
+    if (v->frame != nullptr && v->damage.Pending()) {
+      limit = std::min(limit, static_cast<int>(kLongestFrameWait.count()));
+    }
+  }
+  return limit;
+}
+
 void WaylandHost::WaitForEvents() {
   Commit(FramePacer::Clock::now());
   if (!NothingPending()) return;
-  Read(dialogs_.Active() ? kDialogPollMs : kIdlePollMs);
+  Read(WaitLimitMs(kIdlePollMs));
   ReadSignals();
   Commit(FramePacer::Clock::now());
 }
@@ -566,7 +577,7 @@ void WaylandHost::WaitForInput(double max_seconds) {
   // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
   const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
   const int timeout_ms = static_cast<int>(std::ceil(seconds * kMsPerSecond));
-  Read(dialogs_.Active() ? std::min(timeout_ms, kDialogPollMs) : timeout_ms);
+  Read(WaitLimitMs(timeout_ms));
   ReadSignals();
   // A frame callback may have woken the wait: what waited for it goes now.
   Commit(FramePacer::Clock::now());

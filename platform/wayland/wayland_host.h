@@ -118,6 +118,8 @@ class WaylandHost final : public Host, public Presenter {
   void ReadSignals();
   void DeliverInputs();
   bool NothingPending() const;
+  // How long a wait may block when it would block `wanted_ms`.
+  int WaitLimitMs(int wanted_ms) const;
   std::optional<std::pair<double, double>> OriginOf(wl_surface* surface) const;
 
   wl_display* display_;
