@@ -125,8 +125,8 @@ void Seat::PointerButton(uint32_t state) {
 }
 
 void Seat::Keymap(uint32_t format, int fd, uint32_t size) {
-  // The keymap lets the state follow the compositor's modifiers; a key press counts whatever it
-  // means, modifier keys included.
+  // The keymap and the compositor's modifiers tell the windowed mode's Escape and q apart; in the
+  // saver a key press counts whatever it means, modifier keys included.
   if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && xkb_ != nullptr && size > 0) {
     void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (text != MAP_FAILED) {
