@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,11 +13,24 @@ namespace quorvel {
 namespace {
 
 constexpr mode_t kLockFileMode = 0600;
+constexpr mode_t kOthersAccess = 0077;
 constexpr const char* kFallbackDir = "/tmp";
 
+// The title's lock file, created if need be, kept only when it is a plain file of this user that
+// no one else may open: in a shared folder such as /tmp another user could have made it first (and
+// hold a lock on it to keep every saver from starting), and a link there could point anywhere.
+// O_NONBLOCK keeps a FIFO at the path from blocking the open.
 int OpenLockFile(const std::string& title) {
-  return open(TitleLock::PathFor(title).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-              kLockFileMode);
+  const int fd = open(TitleLock::PathFor(title).c_str(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kLockFileMode);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & kOthersAccess) != 0 || info.st_nlink != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ class TitleLock {
   // process holds is not taken (two windows may share a title; only the first is found).
   void Hold(const std::string& title);
 
-  // True when another holder has `title`. A lock that cannot be opened answers false: the saver
-  // then starts as if alone, the harmless side to err on.
+  // True when another holder has `title`. A lock file that cannot be opened or trusted (not this
+  // user's own private file) answers false: the saver then starts as if alone, the harmless side
+  // to err on.
   static bool HeldElsewhere(const std::string& title);
 
   // $XDG_RUNTIME_DIR when set, else /tmp; the uid and the title's letters and digits in the name.

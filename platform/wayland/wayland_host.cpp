@@ -303,7 +303,7 @@ int32_t WaylandHost::GetVersionExA(OsVersionInfo& info) {
 }
 
 bool WaylandHost::AnotherInstanceRunning() {
-  return lock_.has_value() && lock_->HeldByAnother();
+  return lock_.has_value() && lock_->AnotherMayRun();
 }
 
 Hwnd WaylandHost::FindWindowA(const char* title) {

@@ -1,7 +1,11 @@
 #include "platform/wayland/title_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -51,6 +55,17 @@ TEST_F(TitleLockTest, TheFirstHolderKeepsATitleAndTheFileNameStaysInTheFolder) {
   const std::filesystem::path path = TitleLock::PathFor("../../etc/x y");
   EXPECT_EQ(path.parent_path(), std::filesystem::path(dir_));
   EXPECT_NE(path.filename().string().find("etcxy"), std::string::npos);
+}
+
+TEST_F(TitleLockTest, ALockFileOthersCouldHaveMadeIsNotTrusted) {
+  // A file anyone may open, locked by its maker: taken as proof of nothing.
+  const std::string path = TitleLock::PathFor("QuorvelSaver");
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchmod(fd, 0666), 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(TitleLock::HeldElsewhere("QuorvelSaver"));
+  close(fd);
 }
 
 TEST_F(TitleLockTest, AFolderThatCannotHoldLocksFindsNoTitle) {
