@@ -24,6 +24,21 @@ q_nobody_bg() {
     env -i "${Q_VARS[@]}" ${Q_EXTRA_ENV:-} "$@" &
 }
 
+# q_programs_for_nobody: copies of the saver, its dialog module and the pointer helper in the
+# test's own folder, since the build tree may lie below a folder nobody cannot enter (a checkout
+# under root's home). The module goes beside the saver, where the saver looks for it.
+q_programs_for_nobody() {
+  local bin=$Q_TMP/bin module
+  mkdir -p "$bin"
+  cp "$QUORVEL" "$bin/quorvel"
+  module=$(dirname "$QUORVEL")/quorvel-dialogs.so
+  [[ -f $module ]] && cp "$module" "$bin/"
+  cp "$QUORVEL_VIRTUAL_POINTER" "$bin/quorvel_virtual_pointer"
+  chmod -R a+rX "$bin"
+  QUORVEL=$bin/quorvel
+  QUORVEL_VIRTUAL_POINTER=$bin/quorvel_virtual_pointer
+}
+
 q_session_vars() {
   Q_VARS=(PATH="$PATH" HOME="$Q_HOME" XDG_RUNTIME_DIR="$Q_RUNTIME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME")
   [[ -n ${Q_WAYLAND_DISPLAY:-} ]] && Q_VARS+=(WAYLAND_DISPLAY="$Q_WAYLAND_DISPLAY")
@@ -45,6 +60,7 @@ q_start_sway() {
   command -v sway >/dev/null && command -v grim >/dev/null && command -v wtype >/dev/null ||
     { echo "sway, grim or wtype is missing: skipped" >&2; exit 77; }
   chmod 755 "$Q_TMP"
+  q_programs_for_nobody
   Q_RUNTIME=$Q_TMP/runtime Q_HOME=$Q_TMP/home Q_SHOTS=$Q_TMP/shots
   export XDG_CONFIG_HOME=$Q_TMP/config
   mkdir -p "$Q_RUNTIME" "$Q_HOME" "$Q_SHOTS" "$XDG_CONFIG_HOME/Quorvel"
