@@ -18,6 +18,8 @@ struct OutputPlace {
   int width = 0;
   int height = 0;
   int scale = 1;  // the output's integer scale; anything below 1 counts as 1
+
+  bool operator==(const OutputPlace&) const = default;
 };
 
 struct OutputLayout {

@@ -24,6 +24,7 @@ constexpr uint32_t kShmVersion = 1;
 constexpr uint32_t kWmBaseVersion = 1;
 constexpr uint32_t kSeatVersion = 5;
 constexpr uint32_t kOutputVersion = 2;  // scale and done
+constexpr uint32_t kOutputDoneSince = 2;
 constexpr uint32_t kOutputManagerVersion = 2;
 constexpr uint32_t kDamageBufferSince = 4;
 constexpr const char* kAppId = "quorvel";
@@ -56,9 +57,7 @@ WaylandHost& Of(void* data) {
 constexpr wl_registry_listener kRegistryListener = {
     .global = [](void* data, wl_registry* registry, uint32_t name, const char* interface,
                  uint32_t version) { Of(data).Global(registry, name, interface, version); },
-    // The saver keeps the layout it started with: the surface of an output that goes away is
-    // unmapped by the compositor, and the other outputs go on.
-    .global_remove = [](void*, wl_registry*, uint32_t) {},
+    .global_remove = [](void* data, wl_registry*, uint32_t name) { Of(data).GlobalRemove(name); },
 };
 
 constexpr xdg_wm_base_listener kWmBaseListener = {
@@ -68,15 +67,26 @@ constexpr xdg_wm_base_listener kWmBaseListener = {
 }  // namespace
 
 struct WaylandHost::Output {
+  WaylandHost* host = nullptr;
+  uint32_t name = 0;  // its global's
+  uint32_t version = 0;
   wl_output* output = nullptr;
   zxdg_output_v1* xdg = nullptr;
+  bool done = false;     // its description is complete
+  bool removed = false;  // its global is gone
   // From wl_output, used when the compositor has no xdg-output.
   int32_t x = 0, y = 0, mode_width = 0, mode_height = 0, scale = 1;
   // From xdg-output.
   bool logical_known = false;
   int32_t logical_x = 0, logical_y = 0, logical_width = 0, logical_height = 0;
 
+  // Until its description is complete an output takes no place (an empty part).
+  bool Ready() const {
+    return (done || version < kOutputDoneSince) && (xdg == nullptr || logical_known);
+  }
+
   OutputPlace Place() const {
+    if (!Ready()) return {0, 0, 0, 0, 1};
     const int s = std::max(scale, 1);
     if (logical_known) return {logical_x, logical_y, logical_width, logical_height, s};
     return {x, y, mode_width / s, mode_height / s, s};
@@ -85,6 +95,7 @@ struct WaylandHost::Output {
 
 struct WaylandHost::View {
   WaylandHost* host = nullptr;
+  Output* output = nullptr;  // the output it fills; none for a window or the only surface
   wl_surface* surface = nullptr;
   xdg_surface* xdg = nullptr;
   xdg_toplevel* toplevel = nullptr;
@@ -117,7 +128,12 @@ constexpr wl_output_listener kOutputListener = {
           o.mode_width = width;
           o.mode_height = height;
         },
-    .done = [](void*, wl_output*) {},
+    .done =
+        [](void* data, wl_output*) {
+          auto& o = *static_cast<WaylandHost::Output*>(data);
+          o.done = true;
+          o.host->OutputDone();
+        },
     .scale = [](void* data, wl_output*,
                 int32_t factor) { static_cast<WaylandHost::Output*>(data)->scale = factor; },
     .name = [](void*, wl_output*, const char*) {},
@@ -139,7 +155,8 @@ constexpr zxdg_output_v1_listener kXdgOutputListener = {
           o.logical_width = width;
           o.logical_height = height;
         },
-    .done = [](void*, zxdg_output_v1*) {},
+    .done = [](void* data,
+               zxdg_output_v1*) { static_cast<WaylandHost::Output*>(data)->host->OutputDone(); },
     .name = [](void*, zxdg_output_v1*, const char*) {},
     .description = [](void*, zxdg_output_v1*, const char*) {},
 };
@@ -212,16 +229,13 @@ WaylandHost::WaylandHost(wl_display* display, const WaylandLaunch& launch, Dialo
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
   wl_display_roundtrip(display_);
-  for (auto& o : outputs_) {
-    if (output_manager_ != nullptr && o->xdg == nullptr) {
-      o->xdg = zxdg_output_manager_v1_get_xdg_output(output_manager_, o->output);
-      zxdg_output_v1_add_listener(o->xdg, &kXdgOutputListener, o.get());
-    }
-  }
+  for (auto& o : outputs_) WatchOutput(*o);
+  started_ = true;
   // The outputs' own events, then those of their xdg-output objects.
   wl_display_roundtrip(display_);
   wl_display_roundtrip(display_);
   LayOut();
+  outputs_changed_ = false;
   if (shm_ != nullptr) {
     cursor_theme_ = wl_cursor_theme_load(nullptr, kCursorSize * layout_.scale, shm_);
   }
@@ -238,10 +252,7 @@ WaylandHost::~WaylandHost() {
   seat_.reset();
   if (cursor_surface_ != nullptr) wl_surface_destroy(cursor_surface_);
   if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
-  for (auto& o : outputs_) {
-    if (o->xdg != nullptr) zxdg_output_v1_destroy(o->xdg);
-    wl_output_destroy(o->output);
-  }
+  for (auto& o : outputs_) DestroyOutput(*o);
   if (output_manager_ != nullptr) zxdg_output_manager_v1_destroy(output_manager_);
   if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
@@ -269,9 +280,14 @@ void WaylandHost::Global(wl_registry* registry, uint32_t name, const char* inter
         bind(&zxdg_output_manager_v1_interface, kOutputManagerVersion));
   } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
     auto o = std::make_unique<Output>();
+    o->host = this;
+    o->name = name;
+    o->version = std::min(version, kOutputVersion);
     o->output = static_cast<wl_output*>(bind(&wl_output_interface, kOutputVersion));
     wl_output_add_listener(o->output, &kOutputListener, o.get());
+    if (started_) WatchOutput(*o);
     outputs_.push_back(std::move(o));
+    outputs_changed_ = true;
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat_ == nullptr) {
     seat_ = std::make_unique<Seat>(
         static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion)), windowed_, inputs_,
@@ -279,11 +295,95 @@ void WaylandHost::Global(wl_registry* registry, uint32_t name, const char* inter
   }
 }
 
+void WaylandHost::GlobalRemove(uint32_t name) {
+  for (auto& o : outputs_) {
+    if (o->name != name) continue;
+    o->removed = true;
+    outputs_changed_ = true;
+  }
+}
+
+void WaylandHost::WatchOutput(Output& output) {
+  if (output_manager_ == nullptr || output.xdg != nullptr) return;
+  output.xdg = zxdg_output_manager_v1_get_xdg_output(output_manager_, output.output);
+  zxdg_output_v1_add_listener(output.xdg, &kXdgOutputListener, &output);
+}
+
+void WaylandHost::DestroyOutput(Output& output) {
+  std::erase_if(views_, [&](const std::unique_ptr<View>& v) {
+    if (v->output != &output) return false;
+    DestroyView(*v);
+    return true;
+  });
+  if (output.xdg != nullptr) zxdg_output_v1_destroy(output.xdg);
+  wl_output_destroy(output.output);
+}
+
 void WaylandHost::LayOut() {
+  places_.clear();
+  for (const auto& o : outputs_) places_.push_back(o->Place());
+  layout_ = LayOutOutputs(places_);
+  size_ = {layout_.width, layout_.height};
+}
+
+void WaylandHost::FollowOutputs() {
+  outputs_changed_ = false;
+  bool removed = false;
+  for (auto it = outputs_.begin(); it != outputs_.end();) {
+    if (!(*it)->removed) {
+      ++it;
+      continue;
+    }
+    DestroyOutput(**it);
+    it = outputs_.erase(it);
+    removed = true;
+  }
+  // A window keeps the size the compositor gives it, wherever the outputs lie.
+  if (windowed_) return;
   std::vector<OutputPlace> places;
   for (const auto& o : outputs_) places.push_back(o->Place());
-  layout_ = LayOutOutputs(places);
-  size_ = {layout_.width, layout_.height};
+  // A repeated description that changes nothing keeps the running maze.
+  if (!removed && places == places_) return;
+  const ClientSize old_size = size_;
+  const std::vector<PixelRect> old_parts = layout_.parts;
+  LayOut();
+  const bool any_part = std::any_of(layout_.parts.begin(), layout_.parts.end(),
+                                    [](const PixelRect& p) { return !p.Empty(); });
+  const bool only_surface = views_.size() == 1 && views_[0]->output == nullptr;
+  if (!any_part && only_surface) {
+    // Still no output to fill: the only surface keeps following the compositor's size.
+    size_ = old_size;
+    layout_.parts = old_parts;
+    return;
+  }
+  // Views not made yet are made for the new layout; a closed saver shows nothing again.
+  if (events_ == nullptr || views_pending_ || closed_) return;
+  std::erase_if(views_, [&](const std::unique_ptr<View>& v) {
+    const auto it = std::find_if(outputs_.begin(), outputs_.end(),
+                                 [&](const auto& o) { return o.get() == v->output; });
+    const std::size_t part = static_cast<std::size_t>(it - outputs_.begin());
+    if (v->output == nullptr ? any_part : layout_.parts[part].Empty()) {
+      DestroyView(*v);
+      return true;
+    }
+    if (v->output != nullptr) v->part = part;
+    return false;
+  });
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    if (layout_.parts[i].Empty()) continue;
+    const bool shown = std::any_of(views_.begin(), views_.end(),
+                                   [&](const auto& v) { return v->output == outputs_[i].get(); });
+    if (!shown) MakeView(outputs_[i].get(), i);
+  }
+  if (views_.empty()) {
+    layout_.parts.assign(1, PixelRect{0, 0, size_.width, size_.height});
+    MakeView(nullptr, 0);
+  }
+  // Takes effect with the first commit of the new buffer.
+  for (auto& v : views_) wl_surface_set_buffer_scale(v->surface, layout_.scale);
+  buffer_stale_ = true;
+  inputs_.push_back(SaverInput::Resize);
+  wl_display_flush(display_);
 }
 
 std::optional<std::pair<double, double>> WaylandHost::OriginOf(wl_surface* surface) const {
@@ -363,29 +463,12 @@ void WaylandHost::SetSaverTitle(const std::string& title) {
 void WaylandHost::CreateViews() {
   views_pending_ = false;
   if (connection_lost_ || closed_) return;
-  const auto make = [&](wl_output* output, std::size_t part) {
-    auto v = std::make_unique<View>();
-    v->host = this;
-    v->part = part;
-    v->surface = wl_compositor_create_surface(compositor_);
-    wl_surface_add_listener(v->surface, &kSurfaceListener, v.get());
-    v->xdg = xdg_wm_base_get_xdg_surface(wm_base_, v->surface);
-    xdg_surface_add_listener(v->xdg, &kXdgSurfaceListener, v.get());
-    v->toplevel = xdg_surface_get_toplevel(v->xdg);
-    xdg_toplevel_add_listener(v->toplevel, &kToplevelListener, v.get());
-    xdg_toplevel_set_title(v->toplevel, title_.c_str());
-    xdg_toplevel_set_app_id(v->toplevel, kAppId);
-    if (!windowed_) xdg_toplevel_set_fullscreen(v->toplevel, output);
-    wl_surface_set_buffer_scale(v->surface, layout_.scale);
-    wl_surface_commit(v->surface);
-    views_.push_back(std::move(v));
-  };
   bool any = false;
   if (!windowed_) {
-    // Outputs announced after the layout was made (their globals come in later) have no part.
+    // An output whose description is not complete yet has no part; it gets a view when it is.
     for (std::size_t i = 0; i < layout_.parts.size(); ++i) {
       if (layout_.parts[i].Empty()) continue;
-      make(outputs_[i]->output, i);
+      MakeView(outputs_[i].get(), i);
       any = true;
     }
   }
@@ -393,18 +476,42 @@ void WaylandHost::CreateViews() {
     // A window, or a saver on a compositor that names no output: one surface that follows the
     // size the compositor gives it.
     layout_.parts.assign(1, PixelRect{0, 0, size_.width, size_.height});
-    make(nullptr, 0);
+    MakeView(nullptr, 0);
   }
   wl_display_flush(display_);
 }
 
-void WaylandHost::DestroyViews() {
-  for (auto& v : views_) {
-    if (v->frame != nullptr) wl_callback_destroy(v->frame);
-    xdg_toplevel_destroy(v->toplevel);
-    xdg_surface_destroy(v->xdg);
-    wl_surface_destroy(v->surface);
+WaylandHost::View& WaylandHost::MakeView(Output* output, std::size_t part) {
+  auto v = std::make_unique<View>();
+  v->host = this;
+  v->output = output;
+  v->part = part;
+  v->surface = wl_compositor_create_surface(compositor_);
+  wl_surface_add_listener(v->surface, &kSurfaceListener, v.get());
+  v->xdg = xdg_wm_base_get_xdg_surface(wm_base_, v->surface);
+  xdg_surface_add_listener(v->xdg, &kXdgSurfaceListener, v.get());
+  v->toplevel = xdg_surface_get_toplevel(v->xdg);
+  xdg_toplevel_add_listener(v->toplevel, &kToplevelListener, v.get());
+  xdg_toplevel_set_title(v->toplevel, title_.c_str());
+  xdg_toplevel_set_app_id(v->toplevel, kAppId);
+  if (!windowed_) {
+    xdg_toplevel_set_fullscreen(v->toplevel, output != nullptr ? output->output : nullptr);
   }
+  wl_surface_set_buffer_scale(v->surface, layout_.scale);
+  wl_surface_commit(v->surface);
+  views_.push_back(std::move(v));
+  return *views_.back();
+}
+
+void WaylandHost::DestroyView(View& view) {
+  if (view.frame != nullptr) wl_callback_destroy(view.frame);
+  xdg_toplevel_destroy(view.toplevel);
+  xdg_surface_destroy(view.xdg);
+  wl_surface_destroy(view.surface);
+}
+
+void WaylandHost::DestroyViews() {
+  for (auto& v : views_) DestroyView(*v);
   views_.clear();
   wl_display_flush(display_);
 }
@@ -452,6 +559,7 @@ void WaylandHost::AttachSurface(RasterSurface& surface) {
   surface_ = &surface;
   if (surface.HasBuffer()) surface.DetachBuffer();
   buffer_.reset();
+  buffer_stale_ = false;
   if (!connection_lost_ && shm_ != nullptr) {
     // The surface's size is the window's: a window that was resized meanwhile has a new size
     // already, and the next cycle asks for it.
@@ -491,7 +599,7 @@ void WaylandHost::Commit(FramePacer::Clock::time_point now) {
 bool WaylandHost::Commit(View& view, FramePacer::Clock::time_point now) {
   // One commit per frame the compositor shows: changes made meanwhile wait in the pacer and go
   // with the next.
-  if (!view.configured || !view.damage.Pending() || closed_) return false;
+  if (!view.configured || !view.damage.Pending() || closed_ || buffer_stale_) return false;
   if (view.frame != nullptr) {
     if (now - view.frame_asked < kLongestFrameWait) return false;
     wl_callback_destroy(view.frame);
@@ -590,6 +698,7 @@ void WaylandHost::PumpEvents() {
     Read(0);
     ReadSignals();
   }
+  if (outputs_changed_ && !connection_lost_) FollowOutputs();
   // A compositor that went away takes the saver's windows with it.
   if (connection_lost_ && events_ != nullptr && !closed_ && inputs_.empty()) {
     inputs_.push_back(SaverInput::Close);

@@ -93,6 +93,8 @@ class WaylandHost final : public Host, public Presenter {
   struct Output;
   struct View;
   void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+  void GlobalRemove(uint32_t name);
+  void OutputDone() { outputs_changed_ = true; }
   void SurfaceConfigure(View& view, uint32_t serial);
   void ToplevelConfigure(View& view, int32_t width, int32_t height);
   void SurfaceEntered(View& view);
@@ -103,6 +105,13 @@ class WaylandHost final : public Host, public Presenter {
   static constexpr Hwnd kSaverHandle = 1;
 
   void LayOut();
+  void WatchOutput(Output& output);
+  // Follows outputs that came, went or changed since the layout was made: their views, the
+  // layout, and a Resize for the core, which attaches the surface again for the new layout.
+  void FollowOutputs();
+  void DestroyOutput(Output& output);
+  View& MakeView(Output* output, std::size_t part);
+  void DestroyView(View& view);
   void CreateViews();
   void DestroyViews();
   void ApplyCursor();
@@ -140,6 +149,10 @@ class WaylandHost final : public Host, public Presenter {
   xdg_wm_base* wm_base_ = nullptr;
   zxdg_output_manager_v1* output_manager_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
+  // Set by the outputs' callbacks; the pump follows the change.
+  bool outputs_changed_ = false;
+  // Outputs announced from now on are watched at once (before, after the first roundtrip).
+  bool started_ = false;
   std::unique_ptr<Seat> seat_;
   wl_cursor_theme* cursor_theme_ = nullptr;
   wl_surface* cursor_surface_ = nullptr;
@@ -147,6 +160,7 @@ class WaylandHost final : public Host, public Presenter {
   SaverWindowEvents* events_ = nullptr;
   std::string title_;
   OutputLayout layout_;
+  std::vector<OutputPlace> places_;  // what layout_ was made from
   ClientSize size_;
   std::vector<std::unique_ptr<View>> views_;
   int32_t cursor_counter_ = 0;
@@ -159,6 +173,8 @@ class WaylandHost final : public Host, public Presenter {
   std::deque<SaverInput> inputs_;
   RasterSurface* surface_ = nullptr;
   std::unique_ptr<ShmBuffer> buffer_;
+  // The buffer was made for a layout that is gone: nothing is committed until the next attach.
+  bool buffer_stale_ = false;
 };
 
 }  // namespace quorvel

@@ -177,3 +177,49 @@ q_keep_shot() {
   [[ -n ${QUORVEL_SHOTS:-} ]] || return 0
   mkdir -p "$QUORVEL_SHOTS" && cp "$1" "$QUORVEL_SHOTS/$2"
 }
+
+# q_start_nested_sway COUNT: a second sway inside the first, whose COUNT outputs (WL-1, ...) are
+# windows of the first; from then on every helper talks to the inner one, and Q_OUTER_SWAYSOCK
+# names the outer one. Closing an output's window (q_close_nested_output) takes that output away,
+# which a headless output of this sway cannot do. The outer one tiles the windows, so every output
+# added or taken away changes the others' sizes too.
+q_start_nested_sway() {
+  local outer_display=$Q_WAYLAND_DISPLAY inner socket i
+  Q_OUTER_SWAYSOCK=$Q_SWAYSOCK
+  echo "xwayland disable" >"$Q_TMP/nested.conf"
+  Q_EXTRA_ENV="WLR_BACKENDS=wayland WLR_WL_OUTPUTS=$1 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1" \
+    q_nobody_bg sway -c "$Q_TMP/nested.conf" >"$Q_TMP/nested.log" 2>&1
+  inner=$!
+  q_track "$inner"
+  for i in $(seq 1 300); do
+    Q_WAYLAND_DISPLAY=$(ls "$Q_RUNTIME" | grep '^wayland-[0-9]*$' | grep -vx "$outer_display" |
+      head -n 1)
+    socket=$(ls "$Q_RUNTIME" | grep -m1 "^sway-ipc\..*\.$inner\.sock$")
+    if [[ -n $Q_WAYLAND_DISPLAY && -n $socket ]]; then
+      Q_SWAYSOCK=$Q_RUNTIME/$socket
+      q_nobody swaymsg -t get_version >/dev/null 2>&1 && break
+    fi
+    q_alive "$inner" || break
+    sleep 0.1
+  done
+  q_nobody swaymsg -t get_version >/dev/null 2>&1 ||
+    q_fail "the nested sway did not start: $(tail -n 5 "$Q_TMP/nested.log")"
+  q_nobody_bg wtype -s 3600000 >/dev/null 2>&1
+  q_track $!
+  for i in $(seq 1 200); do
+    (($(q_nobody swaymsg -t get_seats | jq '.[0].capabilities') & 2)) && return 0
+    sleep 0.1
+  done
+  q_fail "the nested sway's seat has no keyboard"
+}
+
+# q_close_nested_output NAME: closes the outer window of one of the nested sway's outputs.
+q_close_nested_output() {
+  Q_SWAYSOCK=$Q_OUTER_SWAYSOCK q_nobody swaymsg "[title=\"wlroots - $1\"] kill" >/dev/null ||
+    q_fail "the window of $1 cannot be closed"
+}
+
+# q_output_width NAME: an output's logical width.
+q_output_width() {
+  q_nobody swaymsg -t get_outputs | jq --arg name "$1" '.[] | select(.name == $name) | .rect.width'
+}
