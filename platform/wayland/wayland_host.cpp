@@ -1,16 +1,12 @@
 #include "platform/wayland/wayland_host.h"
 
 #include <poll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#include <cmath>
-#include <csignal>
 #include <cstring>
-#include <ctime>
 
 #include "shell/program_end.h"
 #include "xdg-output-client.h"
@@ -35,14 +31,8 @@ constexpr int kDefaultWindowWidth = 800;
 constexpr int kDefaultWindowHeight = 600;
 constexpr int kCursorSize = 24;
 constexpr const char* kCursorName = "left_ptr";
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
-constexpr double kNanosecondsPerSecond = 1e9;
 constexpr int kIdlePollMs = 100;
 constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among the polled files
-constexpr double kMsPerSecond = 1000.0;
-constexpr double kLongestWaitSeconds = 60.0;  // keeps the milliseconds of a wait within an int
-constexpr int kNewDescriptor = -1;            // signalfd: make a descriptor rather than change one
 // The per-step pump asks the compositor for news at most this often.
 constexpr std::chrono::milliseconds kReadInterval{1};
 // A frame callback that has not come by then is not waited for any longer. A compositor may drop
@@ -217,15 +207,6 @@ WaylandHost::WaylandHost(wl_display* display, const WaylandLaunch& launch, Dialo
       random_(static_cast<uint32_t>(getpid())) {
   // The windowed mode is no screen saver: it neither counts as one nor is stopped by one.
   if (!windowed_) lock_.emplace();
-  // SIGTERM and SIGINT become a close, read from a descriptor in the event pump, so the saver
-  // ends through QueryUnload like any other close (an idle daemon's resume command may send one).
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  sigprocmask(SIG_BLOCK, &signals, nullptr);
-  signal_fd_ = signalfd(kNewDescriptor, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
   wl_display_roundtrip(display_);
@@ -259,7 +240,6 @@ WaylandHost::~WaylandHost() {
   if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
   if (registry_ != nullptr) wl_registry_destroy(registry_);
   wl_display_disconnect(display_);
-  if (signal_fd_ >= 0) close(signal_fd_);
 }
 
 void WaylandHost::Global(wl_registry* registry, uint32_t name, const char* interface,
@@ -645,8 +625,8 @@ bool WaylandHost::Read(int timeout_ms) {
   }
   // Everything committed is on its way before any wait.
   wl_display_flush(display_);
-  pollfd fds[] = {{wl_display_get_fd(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
-  const int ready = poll(fds, signal_fd_ >= 0 ? 2 : 1, timeout_ms);
+  pollfd fds[] = {{wl_display_get_fd(display_), POLLIN, 0}, {signals_.Descriptor(), POLLIN, 0}};
+  const int ready = poll(fds, signals_.Descriptor() >= 0 ? 2 : 1, timeout_ms);
   if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
     wl_display_read_events(display_);
   } else {
@@ -682,10 +662,7 @@ void WaylandHost::WaitForEvents() {
 void WaylandHost::WaitForInput(double max_seconds) {
   Commit(FramePacer::Clock::now());
   if (!NothingPending()) return;
-  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
-  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
-  const int timeout_ms = static_cast<int>(std::ceil(seconds * kMsPerSecond));
-  Read(WaitLimitMs(timeout_ms));
+  Read(WaitLimitMs(WaitTimeoutMs(max_seconds)));
   ReadSignals();
   // A frame callback may have woken the wait: what waited for it goes now.
   Commit(FramePacer::Clock::now());
@@ -715,11 +692,7 @@ void WaylandHost::PumpEvents() {
 }
 
 void WaylandHost::ReadSignals() {
-  if (signal_fd_ < 0) return;
-  signalfd_siginfo info;
-  while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    inputs_.push_back(SaverInput::Close);
-  }
+  for (int n = signals_.Drain(); n > 0; --n) inputs_.push_back(SaverInput::Close);
 }
 
 void WaylandHost::DeliverInputs() {
@@ -739,13 +712,7 @@ void WaylandHost::DeliverInputs() {
 }
 
 float WaylandHost::Timer() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const double seconds = local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
-                         local.tm_sec + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
-  return static_cast<float>(seconds);
+  return LocalSecondsSinceMidnight();
 }
 
 }  // namespace quorvel

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/frame_pacer.h"
+#include "platform/linux/host_services.h"
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/seat.h"
 #include "platform/wayland/shm_buffer.h"
@@ -140,7 +141,7 @@ class WaylandHost final : public Host, public Presenter {
   std::optional<InstanceLock> lock_;
   TitleLock title_lock_;
   DefaultRandom random_;
-  int signal_fd_ = -1;
+  CloseSignals signals_;
 
   wl_registry* registry_ = nullptr;
   wl_compositor* compositor_ = nullptr;

@@ -4,15 +4,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <cmath>
-#include <csignal>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -33,19 +29,13 @@ constexpr long kForeignWindowEvents = ExposureMask | StructureNotifyMask;
 constexpr long kParentEvents = StructureNotifyMask;
 // The windowed mode's title, whatever the core names the saver window.
 constexpr const char* kWindowedTitle = "Quorvel";
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
-constexpr double kNanosecondsPerSecond = 1e9;
 constexpr int kIdlePollMs = 100;
 constexpr int kDialogPollMs = 10;  // the toolkit's own connection is not among the polled files
-constexpr double kMsPerSecond = 1000.0;
 // The pump asks the server for events at most this often; input still reaches the saver within it.
 constexpr auto kReadInterval = std::chrono::milliseconds(1);
-constexpr double kLongestWaitSeconds = 60.0;  // keeps the milliseconds of a wait within an int
 constexpr long kSourceApplication = 1;
 constexpr int kFormat32 = 32;
 constexpr int kFormat8 = 8;
-constexpr int kNewDescriptor = -1;  // signalfd: make a descriptor rather than change one
 // _MOTIF_WM_HINTS: five longs, flags then functions, decorations, input mode, status.
 constexpr int kMotifHintsLongs = 5;
 constexpr long kMotifHintsDecorations = 1L << 1;
@@ -86,14 +76,6 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
   // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
   if (!foreign_window_.has_value() && !windowed_) lock_.emplace();
-  // SIGTERM and SIGINT become a host-side close, read from a descriptor in the event pump, so the
-  // saver ends through QueryUnload like any other close. Blocked before any toolkit thread starts.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  sigprocmask(SIG_BLOCK, &signals, nullptr);
-  signal_fd_ = signalfd(kNewDescriptor, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 X11Host::~X11Host() {
@@ -102,7 +84,6 @@ X11Host::~X11Host() {
   if (OwnWindow() && !destroyed_) XDestroyWindow(display_, window_);
   if (blank_cursor_ != 0) XFreeCursor(display_, blank_cursor_);
   XCloseDisplay(display_);
-  if (signal_fd_ >= 0) close(signal_fd_);
 }
 
 int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
@@ -371,8 +352,8 @@ bool X11Host::NothingPending() {
 }
 
 void X11Host::PollFor(int timeout_ms) {
-  pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0}, {signal_fd_, POLLIN, 0}};
-  poll(fds, signal_fd_ >= 0 ? 2 : 1, timeout_ms);
+  pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0}, {signals_.Descriptor(), POLLIN, 0}};
+  poll(fds, signals_.Descriptor() >= 0 ? 2 : 1, timeout_ms);
 }
 
 void X11Host::WaitForEvents() {
@@ -384,9 +365,7 @@ void X11Host::WaitForEvents() {
 void X11Host::WaitForInput(double max_seconds) {
   presenter_.ShowPending();
   if (!NothingPending()) return;
-  // Rounded up: a wait that ends before the moment it was asked for would only be asked again.
-  const double seconds = std::clamp(max_seconds, 0.0, kLongestWaitSeconds);
-  const int timeout_ms = static_cast<int>(std::ceil(seconds * kMsPerSecond));
+  const int timeout_ms = WaitTimeoutMs(max_seconds);
   PollFor(dialogs_.Active() ? std::min(timeout_ms, kDialogPollMs) : timeout_ms);
 }
 
@@ -429,11 +408,7 @@ void X11Host::ReadQueuedXEvents() {
 }
 
 void X11Host::ReadSignals() {
-  if (signal_fd_ < 0) return;
-  signalfd_siginfo info;
-  while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    inputs_.push_back(Input::Close);
-  }
+  for (int n = signals_.Drain(); n > 0; --n) inputs_.push_back(Input::Close);
 }
 
 void X11Host::Record(XEvent& event) {
@@ -568,13 +543,7 @@ bool X11Host::RecordWindowedInput(const XEvent& event) {
 }
 
 float X11Host::Timer() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const double seconds = local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
-                         local.tm_sec + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
-  return static_cast<float>(seconds);
+  return LocalSecondsSinceMidnight();
 }
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/linux/host_services.h"
 #include "platform/x11/dialog_views.h"
 #include "platform/x11/instance_lock.h"
 #include "platform/x11/launch_args.h"
@@ -99,7 +100,7 @@ class X11Host final : public Host {
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
   DefaultRandom random_;
-  int signal_fd_ = -1;
+  CloseSignals signals_;
 
   SaverWindowEvents* events_ = nullptr;
   Window window_ = 0;

@@ -1,0 +1,58 @@
+#include "platform/linux/host_services.h"
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+
+namespace quorvel {
+namespace {
+
+constexpr int kNewDescriptor = -1;  // signalfd: make a descriptor rather than change one
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+constexpr double kNanosecondsPerSecond = 1e9;
+constexpr double kMsPerSecond = 1000.0;
+constexpr double kLongestWaitSeconds = 60.0;  // keeps the milliseconds of a wait within an int
+
+}  // namespace
+
+CloseSignals::CloseSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+  fd_ = signalfd(kNewDescriptor, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+CloseSignals::~CloseSignals() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int CloseSignals::Drain() {
+  if (fd_ < 0) return 0;
+  int count = 0;
+  signalfd_siginfo info;
+  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) ++count;
+  return count;
+}
+
+float LocalSecondsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double seconds = local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
+                         local.tm_sec + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
+  return static_cast<float>(seconds);
+}
+
+int WaitTimeoutMs(double seconds) {
+  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWaitSeconds) * kMsPerSecond));
+}
+
+}  // namespace quorvel
