@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "bench/idle_doubles.h"
 #include "bench/tight_reference.h"
-
 #include "engine/colors.h"
 #include "engine/layout.h"
 #include "engine/maze_context.h"
@@ -25,13 +25,6 @@ constexpr uint32_t kSeed = 1;
 constexpr int16_t kCellSize = 10;
 constexpr float kSurfaceSide = 1000.0F;
 constexpr double kNanosPerSecond = 1e9;
-
-class Idle final : public EventPump, public Clock {
- public:
-  void PumpEvents() override {}
-  void WaitForInput(double) override {}
-  float Timer() override { return 0.0F; }
-};
 
 // One maze context on the null surface, with a grid of the benchmark's shape.
 struct Bench {
@@ -55,7 +48,7 @@ struct Bench {
   int16_t cols;
   int16_t rows;
   DefaultRandom random{kSeed};
-  Idle idle;
+  IdlePump idle;
   Pacing pacing{random, idle, idle};
   NullSurface surface{kSurfaceSide, kSurfaceSide};
   MazeGrid grid;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/idle_doubles.h"
+#include "bench/no_dialogs.h"
 #include "engine/colors.h"
 #include "engine/layout.h"
 #include "engine/maze_context.h"
@@ -25,31 +27,6 @@ constexpr int kRounds = 5;
 constexpr uint32_t kSeed = 7;
 constexpr int kMaxSetupPumps = 2000;
 constexpr float kSpeedOneDelay = 1000.0F;  // GenDelay at speed 1
-
-class Idle final : public EventPump, public Clock {
- public:
-  void PumpEvents() override {}
-  void WaitForInput(double) override {}
-  float Timer() override { return 0.0F; }
-};
-
-class NoDialogs final : public DialogViews {
- public:
-  void ShowOptions(frmOptions&) override {}
-  bool Active() const override { return false; }
-  void Iterate() override {}
-  void Deliver() override {}
-};
-
-class NoEvents final : public SaverWindowEvents {
- public:
-  void Activate() override {}
-  void Click() override {}
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void QueryUnload() override {}
-  void Resized() override {}
-};
 
 // Steps per second of depth-first generation on the surface with the step delay, pumping through
 // `pump`.
@@ -88,7 +65,7 @@ int Run() {
   WaylandLaunch launch;
   launch.command_line = "/s";
   WaylandHost host(display, launch, dialogs);
-  NoEvents events;
+  NoWindowEvents events;
   host.CreateSaverWindow(events);
   host.ShowSaverWindow();
   RasterSurface shown;
@@ -103,7 +80,7 @@ int Run() {
   for (int i = 0; i < kMaxSetupPumps / 10; ++i) host.WaitForInput(0.01);
 
   RasterSurface alone(shown.Width(), shown.Height());
-  Idle idle;
+  IdlePump idle;
   std::printf("surface %d x %d, cells of %d pixels, depth-first generation\n", shown.Width(),
               shown.Height(), kCellSize);
   for (const float delay : {0.0F, kSpeedOneDelay}) {

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <memory>
 
+#include "bench/idle_doubles.h"
+#include "bench/no_dialogs.h"
 #include "engine/colors.h"
 #include "engine/layout.h"
 #include "engine/maze_context.h"
@@ -33,31 +35,6 @@ constexpr int kRasterWidth = 1920;
 constexpr int kRasterHeight = 1080;
 
 using Clk = std::chrono::steady_clock;
-
-class NoDialogs final : public DialogViews {
- public:
-  void ShowOptions(frmOptions&) override {}
-  bool Active() const override { return false; }
-  void Iterate() override {}
-  void Deliver() override {}
-};
-
-class NoWindowEvents final : public SaverWindowEvents {
- public:
-  void Activate() override {}
-  void Click() override {}
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void QueryUnload() override {}
-  void Resized() override {}
-};
-
-class Idle final : public EventPump, public Clock {
- public:
-  void PumpEvents() override {}
-  void WaitForInput(double) override {}
-  float Timer() override { return 0.0F; }
-};
 
 // A full-screen saver window with pctMaze attached, as the saver has it once activated.
 struct Screen {
@@ -135,7 +112,7 @@ void CarveMazes(benchmark::State& state, Surface& surface, EventPump& pump, Cloc
 
 void BM_StepsOnRaster(benchmark::State& state) {
   RasterSurface surface(kRasterWidth, kRasterHeight);
-  Idle idle;
+  IdlePump idle;
   CarveMazes(state, surface, idle, idle);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/render.h"
 #include "generators/generators.h"
 
+#include "bench/idle_doubles.h"
 #include "platform/win32/win32_host.h"
 
 namespace quorvel {
@@ -28,22 +29,6 @@ constexpr int kDefaultTurns = 3;
 constexpr float kSmallestDelay = 1000.0F;
 constexpr uint32_t kSeed = 7;
 constexpr int16_t kScheme = 1;
-
-class NoEvents final : public SaverWindowEvents {
- public:
-  void Activate() override {}
-  void Click() override {}
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void QueryUnload() override {}
-  void Resized() override {}
-};
-
-class Idle final : public EventPump {
- public:
-  void PumpEvents() override {}
-  void WaitForInput(double) override {}
-};
 
 using Steady = std::chrono::steady_clock;
 
@@ -92,7 +77,7 @@ int Run(HINSTANCE instance, int argc, char** argv) {
     return 2;
   }
   Win32Host host(instance);
-  NoEvents events;
+  NoWindowEvents events;
   host.CreateSaverWindow(events);
   host.ShowSaverWindow();
   host.PumpEvents();
@@ -101,7 +86,7 @@ int Run(HINSTANCE instance, int argc, char** argv) {
   host.SetAutoRedraw(true);
   host.AttachSurface(shown);
   RasterSurface unseen(shown.Width(), shown.Height());
-  Idle idle;
+  IdlePump idle;
   for (int turn = 0; turn < turns; ++turn) {
     std::printf("window %.0f\n", StepsPerSecond(shown, host, host, cell_size, seconds));
     std::printf("raster %.0f\n", StepsPerSecond(unseen, idle, host, cell_size, seconds));

@@ -1,0 +1,27 @@
+// Stand-ins that do nothing, for benchmarks that time the saver's own code alone: a pump and clock
+// with no platform behind them, and a saver window whose events are ignored.
+#pragma once
+
+#include "engine/pacing.h"
+#include "shell/host.h"
+
+namespace quorvel {
+
+class IdlePump final : public EventPump, public Clock {
+ public:
+  void PumpEvents() override {}
+  void WaitForInput(double) override {}
+  float Timer() override { return 0.0F; }
+};
+
+class NoWindowEvents final : public SaverWindowEvents {
+ public:
+  void Activate() override {}
+  void Click() override {}
+  void KeyDown() override {}
+  void MouseMove() override {}
+  void QueryUnload() override {}
+  void Resized() override {}
+};
+
+}  // namespace quorvel

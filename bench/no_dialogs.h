@@ -1,0 +1,16 @@
+// A dialog layer with no dialogs, for the benchmarks that drive a Linux host's saver window only.
+#pragma once
+
+#include "platform/x11/dialog_views.h"
+
+namespace quorvel {
+
+class NoDialogs final : public DialogViews {
+ public:
+  void ShowOptions(frmOptions&) override {}
+  bool Active() const override { return false; }
+  void Iterate() override {}
+  void Deliver() override {}
+};
+
+}  // namespace quorvel
