@@ -32,6 +32,7 @@ LaunchArgs ParseLaunchArgs(const std::vector<std::string>& args,
   LaunchArgs launch;
   bool root = false;
   bool windows_switch = false;
+  bool window_id_given = false;
   std::optional<unsigned long> window_id;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -40,21 +41,25 @@ LaunchArgs ParseLaunchArgs(const std::vector<std::string>& args,
     if (arg.starts_with('/')) windows_switch = true;
     if (IsOption(arg, "root")) {
       root = true;
-    } else if (IsOption(arg, "window-id") && i + 1 < args.size()) {
-      if (const auto id = ParseWindowId(args[i + 1])) window_id = id;
+    } else if (IsOption(arg, "window-id")) {
+      window_id_given = true;
+      window_id = i + 1 < args.size() ? ParseWindowId(args[i + 1]) : std::nullopt;
     }
   }
-  std::optional<unsigned long> env_window;
-  if (xscreensaver_window.has_value()) env_window = ParseWindowId(*xscreensaver_window);
+  const bool env_given = xscreensaver_window.has_value() && !xscreensaver_window->empty();
 
-  if (window_id.has_value()) {
+  if (window_id_given) {
     launch.foreign_window = window_id;
-  } else if (env_window.has_value() && (root || !windows_switch)) {
-    launch.foreign_window = env_window;
+    launch.window_missing = !window_id.has_value();
+  } else if (env_given && (root || !windows_switch)) {
+    launch.foreign_window = ParseWindowId(*xscreensaver_window);
+    launch.window_missing = !launch.foreign_window.has_value();
   } else if (root) {
     launch.foreign_window = 0UL;
   }
-  if (launch.foreign_window.has_value()) launch.command_line = kSaverCommandLine;
+  if (launch.foreign_window.has_value() || launch.window_missing) {
+    launch.command_line = kSaverCommandLine;
+  }
   return launch;
 }
 

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     // The windowed mode runs the saver's cycle in a window of its own, whatever else was given.
     launch.command_line = kWindowedCommandLine;
     launch.foreign_window.reset();
+    launch.window_missing = false;
     launch.windowed = true;
     launch.geometry = run.geometry;
   }
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     std::fputs(SettingsText(shown).c_str(), stdout);
     return EXIT_SUCCESS;
   }
+
+  // An xscreensaver run given no window it can draw into ends as one whose window has gone.
+  if (launch.window_missing) return EXIT_SUCCESS;
 
   const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
   BackendSituation situation;

@@ -1,5 +1,6 @@
 # A window to live in that does not exist ends the run at once with status 0, having shown
-# nothing: a hack's -window-id or XSCREENSAVER_WINDOW, and a preview's parent.
+# nothing: a hack's -window-id or XSCREENSAVER_WINDOW, and a preview's parent. So does an id that
+# cannot name a window at all (negative, zero, not a number, beyond an X id, none given).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -10,7 +11,9 @@ missing=12345
 xwininfo -id "$missing" >/dev/null 2>&1 && q_fail "window $missing exists on the test's server"
 
 for run in "-window-id $missing" "XSCREENSAVER_WINDOW=$missing" "-root XSCREENSAVER_WINDOW=$missing" \
-  "/p $missing" "/p 0"; do
+  "/p $missing" "/p 0" "-window-id -1" "-window-id 0" "-window-id foo" "-window-id 12abc" \
+  "-window-id 0x20000000" "-window-id 12345678901234567890" "-window-id" \
+  "XSCREENSAVER_WINDOW=foo" "-root XSCREENSAVER_WINDOW=0x20000000"; do
   args=()
   env_window=
   for word in $run; do

@@ -13,6 +13,7 @@ struct LaunchCase {
   std::optional<std::string> env_window;
   std::string command_line;
   std::optional<unsigned long> foreign_window;
+  bool window_missing = false;
 };
 
 TEST(LaunchArgs, ChoosesBetweenHostSwitchesAndXscreensaverOptions) {
@@ -28,18 +29,21 @@ TEST(LaunchArgs, ChoosesBetweenHostSwitchesAndXscreensaverOptions) {
       {"--window-id beats the variable", {"--window-id", "77"}, "88", "/s", 77UL},
       {"unknown hack options", {"-geometry", "640x480", "-fps", "-root"}, std::nullopt, "/s", 0UL},
       {"a host switch wins over the variable", {"/c"}, "88", "/c", std::nullopt},
-      {"a bad variable", {"-root"}, "window", "/s", 0UL},
-      {"a bad -window-id is ignored",
-       {"-window-id", "12ab"},
-       std::nullopt,
-       "-window-id 12ab",
-       std::nullopt},
-      {"-window-id without a value", {"-window-id"}, std::nullopt, "-window-id", std::nullopt},
+      {"an empty variable is none", {"-root"}, "", "/s", 0UL},
+      {"the last -window-id decides", {"-window-id", "5", "--window-id", "0x6"}, {}, "/s", 6UL},
+      // An id that names no window at all makes a run that ends at once, never the full-screen
+      // saver and never the root window.
+      {"a bad variable", {"-root"}, "window", "/s", std::nullopt, true},
+      {"a bad variable alone", {}, "0x20000000", "/s", std::nullopt, true},
+      {"a bad -window-id", {"-window-id", "12ab"}, std::nullopt, "/s", std::nullopt, true},
+      {"a bad -window-id beats a good variable", {"-window-id", "-1"}, "77", "/s", {}, true},
+      {"-window-id without a value", {"-window-id"}, std::nullopt, "/s", std::nullopt, true},
   };
   for (const LaunchCase& c : cases) {
     const LaunchArgs launch = ParseLaunchArgs(c.args, c.env_window);
     EXPECT_EQ(launch.command_line, c.command_line) << c.name;
     EXPECT_EQ(launch.foreign_window, c.foreign_window) << c.name;
+    EXPECT_EQ(launch.window_missing, c.window_missing) << c.name;
   }
 }
 
