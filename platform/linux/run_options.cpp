@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
 #include "quorvel_version.h"
@@ -236,10 +235,11 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     if (number != std::end(kNumberOptions)) {
       const std::optional<std::string> text = value();
       const std::optional<double> parsed = text ? TextToNumber(*text) : std::optional<double>();
-      if (!parsed || !std::isfinite(*parsed)) {
+      if (!parsed) {
         return fail(spelling + " takes " + number->meaning +
                     (text ? ", not \"" + *text + "\"" : std::string()));
       }
+      // An infinity (1e999) is clamped like any other large number, as a stored one is.
       const double clamped = std::clamp(*parsed, number->lowest, number->highest);
       run.overrides[std::string(number->key)] = SingleToText(static_cast<float>(clamped));
       continue;

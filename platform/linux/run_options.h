@@ -48,8 +48,8 @@ struct RunOptions {
 };
 
 // Options take one or two dashes (-gen-speed 3, --gen-speed 3, --gen-speed=3). A known option
-// with a missing or unreadable value is an error; a number outside the saver's range is clamped
-// into it, as a stored one is.
+// with a missing or unreadable value is an error; a number outside the saver's range (an infinity
+// too) is clamped into it, as a stored one is.
 RunOptions ParseRunOptions(const std::vector<std::string>& args);
 
 // WxH, optionally followed by +X+Y (either offset may be negative); nothing for any other text.

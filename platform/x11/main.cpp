@@ -71,11 +71,12 @@ int main(int argc, char** argv) {
   // The run's options are laid over the file for the saver to read. The options dialog edits the
   // file itself: what it shows and stores must be what is stored, not this run's options.
   OverlayStore overlay(file, run.overrides);
-  const bool configure = SelectRunMode(TrimSpaces(launch.command_line)) == ModeConfigure;
-  SettingsStore& store = configure ? static_cast<SettingsStore&>(file) : overlay;
+  const int16_t mode = SelectRunMode(TrimSpaces(launch.command_line));
+  SettingsStore& store = mode == ModeConfigure ? static_cast<SettingsStore&>(file) : overlay;
   if (run.action == RunAction::PrintSettings) {
+    // What this run's mode reads: a preview has its own cell sizes and ignores the mouse.
     SaverSettings shown;
-    shown.RunMode = ModeSaver;
+    shown.RunMode = mode == ModePreview ? ModePreview : ModeSaver;
     ReadSaverSettings(store, shown);
     std::fputs(SettingsText(shown).c_str(), stdout);
     return EXIT_SUCCESS;

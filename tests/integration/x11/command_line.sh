@@ -37,10 +37,26 @@ for entry in "${bad[@]}"; do
   grep -qF -- "quorvel: ${entry#*|}" "$Q_TMP/err" || q_fail "'${entry%%|*}' said: $(cat "$Q_TMP/err")"
 done
 
-# Clamped as stored values are.
-"$QUORVEL" -gen-speed 0 -solve-speed 12 -max-cell-size 99 --print-settings >"$Q_TMP/settings"
-grep -qx GenSpeed=1 "$Q_TMP/settings" && grep -qx SolveSpeed=10 "$Q_TMP/settings" &&
-  grep -qx MaxCellSize=50 "$Q_TMP/settings" || q_fail "not clamped: $(tr '\n' ' ' <"$Q_TMP/settings")"
+# Clamped as stored values are, a number beyond a double's range too.
+"$QUORVEL" -gen-speed 1e999 -solve-speed 12 -max-cell-size 99 -min-cell-size -1e999 \
+  --print-settings >"$Q_TMP/settings" || q_fail "out-of-range numbers refused"
+grep -qx GenSpeed=10 "$Q_TMP/settings" && grep -qx SolveSpeed=10 "$Q_TMP/settings" &&
+  grep -qx MaxCellSize=50 "$Q_TMP/settings" && grep -qx MinCellSize=2 "$Q_TMP/settings" ||
+  q_fail "not clamped: $(tr '\n' ' ' <"$Q_TMP/settings")"
+
+# The print follows the run mode: a preview's cell sizes are 4 and 8 and it ignores the mouse,
+# whatever is stored or given.
+printf 'IgnoreMouse=False\n' >>"$Q_INI"
+"$QUORVEL" --print-settings -max-cell-size 20 /p 123 >"$Q_TMP/settings" || q_fail "/p: status $?"
+grep -qx MaxCellSize=4 "$Q_TMP/settings" && grep -qx MinCellSize=8 "$Q_TMP/settings" &&
+  grep -qx IgnoreMouse=True "$Q_TMP/settings" && grep -qx Algorithm=2 "$Q_TMP/settings" ||
+  q_fail "the preview's print: $(tr '\n' ' ' <"$Q_TMP/settings")"
+"$QUORVEL" --print-settings >"$Q_TMP/settings" || q_fail "status $?"
+grep -qx MaxCellSize=40 "$Q_TMP/settings" && grep -qx IgnoreMouse=False "$Q_TMP/settings" ||
+  q_fail "the saver's print: $(tr '\n' ' ' <"$Q_TMP/settings")"
+touch -d '2020-01-01 00:00:00' "$Q_INI"
+before=$(stat -c '%Y %s' "$Q_INI")$(md5sum <"$Q_INI")
+
 
 # A full-screen run with options: 10-pixel cells although 30 to 40 are stored, and the file stays.
 q_start_xvfb

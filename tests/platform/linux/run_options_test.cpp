@@ -69,6 +69,10 @@ TEST(RunOptions, NumbersOutsideTheSaversRangesAreClampedAsStoredOnesAre) {
       {{"-min-cell-size", "1"}, "MinCellSize", "2"},
       {{"-max-cell-size", "99999"}, "MaxCellSize", "50"},
       {{"-max-cell-size", " 12 "}, "MaxCellSize", "12"},
+      // Beyond the range of a double the number is an infinity, clamped all the same.
+      {{"-gen-speed", "1e999"}, "GenSpeed", "10"},
+      {{"--solve-speed=-1e999"}, "SolveSpeed", "1"},
+      {{"-min-cell-size", "1e400"}, "MinCellSize", "50"},
   };
   for (const Case& c : cases) {
     const RunOptions run = ParseRunOptions(c.args);
