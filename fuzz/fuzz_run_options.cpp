@@ -1,6 +1,6 @@
 // The Linux program's own options: any arguments are run, refused with one line, or answered
 // with help, version or the settings; every value a run lays over the settings converts and lies
-// in the saver's range.
+// in the saver's range, and no unknown option is passed on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,18 @@
 #include "settings/keys.h"
 #include "settings/ranges.h"
 
+namespace {
+
+bool IsHackArgument(const std::string& arg) {
+  for (const char* name :
+       {"-root", "-window-id", "-install", "-noinstall", "-visual", "-mono", "-fps", "-no-fps"}) {
+    if (arg == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace quorvel;
   const std::vector<std::string> args = SplitArguments(data, size);
@@ -20,8 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(!run.error.empty() && run.error.find('\n') == std::string::npos);
     return 0;
   }
-  // Only a --geometry=WxH passed on to xscreensaver's -geometry becomes two arguments.
-  Check(run.rest.size() <= args.size() + 1);
+  // Only a --window-id=ID passed on as -window-id ID becomes two arguments. What is passed on and
+  // starts with '-' is one of xscreensaver's arguments, or the value of one that takes a value.
+  Check(run.rest.size() <= args.size() * 2);
+  for (std::size_t i = 0; i < run.rest.size(); ++i) {
+    const std::string& arg = run.rest[i];
+    const bool value = i > 0 && (run.rest[i - 1] == "-window-id" || run.rest[i - 1] == "-visual");
+    Check(!arg.starts_with('-') || value || IsHackArgument(arg));
+  }
   for (const auto& [key, text] : run.overrides) {
     if (key == kKeyGenSpeed || key == kKeySolveSpeed) {
       const auto speed = TextToSingle(text);

@@ -52,6 +52,20 @@ constexpr SwitchOption kSwitchOptions[] = {
     {"no-show-backtracks", kKeyShowBackTracks, kShowFalse},
 };
 
+// The arguments xscreensaver and its settings program give a hack, and those every stock hack
+// takes. -root and -window-id ID are passed on to choose the window; the others ask for what this
+// program does anyway (-install, -noinstall, -visual V: a colormap or visual of its own; -mono: a
+// monochrome picture; -fps, -no-fps: a frame-rate display) and change nothing.
+struct HackArgument {
+  std::string_view name;
+  bool takes_value;
+};
+
+constexpr HackArgument kHackArguments[] = {
+    {"root", false},  {"window-id", true}, {"install", false}, {"noinstall", false},
+    {"visual", true}, {"mono", false},     {"fps", false},     {"no-fps", false},
+};
+
 // The algorithms by name, in the order of their stored numbers.
 constexpr std::string_view kAlgorithmNames[] = {"random", "depth-first", "prim", "kruskal"};
 constexpr const char* kAlgorithmChoice = "random, depth-first, prim or kruskal";
@@ -61,19 +75,26 @@ constexpr const char* kUsage =
 Builds a maze on screen, marks a start and an end corner, solves it, and starts over.
 
 Modes:
-  /s, or nothing         run the full-screen saver (so does anything not listed here)
+  /s, or nothing         run the full-screen saver (so does any other text not
+                         starting with '-', such as /x)
   /c                     open the options dialog, which stores the settings
   /p ID                  run as a small preview inside the X window ID (on Wayland,
                          where no such window exists, it ends at once)
   -root, -window-id ID   run as an xscreensaver hack, in the window xscreensaver gives
+                         (-root: XSCREENSAVER_WINDOW, else the root window); an ID that
+                         names no window ends the run at once
+  -install, -noinstall, -visual V, -mono, -fps, -no-fps
+                         arguments xscreensaver's hacks take; accepted, and change
+                         nothing (the saver draws in true colour, shows no frame rate)
   --window [--geometry WxH+X+Y]
                          run in an ordinary window, to try it out; Escape, q or the
                          window's close box end it, other keys and the mouse do not
   --backend=x11|wayland  use this window system; by default a Wayland session's
                          compositor when one answers, else X11 (xscreensaver's runs
                          always use X11)
-  --print-settings       print the settings the saver would run with (the settings
-                         file with this run's options laid over it) and exit
+  --print-settings       print the settings this run would have (its options laid
+                         over the settings file; a preview's cell sizes and mouse)
+                         and exit
   -h, --help             print this text and exit
   --version              print the version and exit
 
@@ -89,13 +110,15 @@ Settings for this run only (never stored; what is not given comes from the setti
   -min-cell-size N       smallest cell side in pixels, 2 to 50
   -max-cell-size N       largest cell side in pixels, 2 to 50
 Options take one dash or two (-gen-speed 3, --gen-speed 3, --gen-speed=3). A number outside
-its range is taken as the nearest end of the range, as a stored one is.
+its range is taken as the nearest end of the range, as a stored one is. Any other argument
+starting with '-' is an error.
 
 Settings file: $XDG_CONFIG_HOME/Quorvel/Quorvel.ini (~/.config/Quorvel/Quorvel.ini when
 XDG_CONFIG_HOME is not set), section [Settings]; "quorvel /c" edits it.
 
 Exit status: 0 when the saver or the dialog ends normally, 1 without an X display (or, with
---backend=wayland, without a Wayland compositor), 2 for a bad option value.
+--backend=wayland, without a Wayland compositor), 2 for an unrecognised option or a bad
+option value. SIGTERM and SIGINT end the saver cleanly, and then the process by that signal.
 )";
 
 std::string Lower(std::string_view text) {
@@ -126,6 +149,12 @@ std::optional<Spelled> SpelledOption(const std::string& arg) {
   }
   if (s.name.empty()) return std::nullopt;
   return s;
+}
+
+// A typo must not start a saver that takes the keyboard and the pointer: an argument that looks
+// like an option and is none is an error.
+std::string Unrecognised(const std::string& arg) {
+  return "unrecognised option \"" + arg + "\"; \"quorvel --help\" lists the options";
 }
 
 std::optional<int> WholeNumber(std::string_view text) {
@@ -187,6 +216,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const std::optional<Spelled> option = SpelledOption(arg);
     if (!option) {
+      if (arg.starts_with('-')) return fail(Unrecognised(arg));
       run.rest.push_back(arg);
       continue;
     }
@@ -262,7 +292,21 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
           Int16ToText(static_cast<int16_t>(it - std::begin(kAlgorithmNames)));
       continue;
     }
-    run.rest.push_back(arg);
+    const auto hack = std::find_if(std::begin(kHackArguments), std::end(kHackArguments),
+                                   [&](const HackArgument& h) { return h.name == name; });
+    if (hack != std::end(kHackArguments)) {
+      run.rest.push_back("-" + std::string(hack->name));
+      if (!hack->takes_value) continue;
+      const std::optional<std::string> text = value();
+      // A -window-id without an id is passed on alone: the run then has no window to draw into.
+      if (text) {
+        run.rest.push_back(*text);
+      } else if (hack->name != "window-id") {
+        return fail(spelling + " needs a value");
+      }
+      continue;
+    }
+    return fail(Unrecognised(arg));
   }
 
   if (geometry_text) {
@@ -273,9 +317,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
                     *geometry_text + "\"");
       }
     } else {
-      // Without --window it is xscreensaver's -geometry, passed on with its value.
-      run.rest.push_back(geometry_spelling);
-      run.rest.push_back(*geometry_text);
+      return fail(geometry_spelling + " goes with --window only");
     }
   }
   if (print_settings) run.action = RunAction::PrintSettings;

@@ -1,7 +1,8 @@
 // The Linux command line on top of the screen-saver host's switches: --help, --version, the
-// windowed mode and the options that set a stored setting for one run. Everything this does not
-// know (the host's /s, /p ID, /c, xscreensaver's -root or -window-id ID, anything else) is passed
-// on untouched, so an unrecognised command line still runs the full-screen saver. Free of any
+// windowed mode and the options that set a stored setting for one run. The host's switches and
+// their words (/s, /p ID, /c, anything else not starting with '-'), and the arguments xscreensaver
+// gives its hacks (-root, -window-id ID...), are passed on, so such an unrecognised command line
+// still runs the full-screen saver; any other argument starting with '-' is an error. Free of any
 // window toolkit: every Linux program's main uses it.
 #pragma once
 
@@ -43,13 +44,14 @@ struct RunOptions {
   std::optional<Backend> backend;
   // Settings for this run only, by key of the Settings section, as text the readers convert.
   SettingOverrides overrides;
-  // The arguments this parser does not own, in their order.
+  // The arguments this parser does not own, in their order; xscreensaver's spelled with one
+  // dash, a -window-id followed by its value when one was given.
   std::vector<std::string> rest;
 };
 
 // Options take one or two dashes (-gen-speed 3, --gen-speed 3, --gen-speed=3). A known option
-// with a missing or unreadable value is an error; a number outside the saver's range (an infinity
-// too) is clamped into it, as a stored one is.
+// with a missing or unreadable value is an error, and so is an unknown one; a number outside the
+// saver's range (an infinity too) is clamped into it, as a stored one is.
 RunOptions ParseRunOptions(const std::vector<std::string>& args);
 
 // WxH, optionally followed by +X+Y (either offset may be negative); nothing for any other text.

@@ -28,6 +28,10 @@ bad=(
   "-algorithm bogus|-algorithm takes random, depth-first, prim or kruskal"
   "--min-cell-size=big|--min-cell-size takes a number of pixels from 2 to 50"
   "--window --geometry 12|--geometry takes WxH or WxH+X+Y"
+  "--windwo|unrecognised option \"--windwo\"; \"quorvel --help\" lists the options"
+  "-delay 10000|unrecognised option \"-delay\""
+  "--geometry 300x200|--geometry goes with --window only"
+  "-root -foo|unrecognised option \"-foo\""
 )
 for entry in "${bad[@]}"; do
   status=0
@@ -56,7 +60,6 @@ grep -qx MaxCellSize=40 "$Q_TMP/settings" && grep -qx IgnoreMouse=False "$Q_TMP/
   q_fail "the saver's print: $(tr '\n' ' ' <"$Q_TMP/settings")"
 touch -d '2020-01-01 00:00:00' "$Q_INI"
 before=$(stat -c '%Y %s' "$Q_INI")$(md5sum <"$Q_INI")
-
 
 # A full-screen run with options: 10-pixel cells although 30 to 40 are stored, and the file stays.
 q_start_xvfb

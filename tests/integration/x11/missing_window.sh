@@ -12,7 +12,7 @@ xwininfo -id "$missing" >/dev/null 2>&1 && q_fail "window $missing exists on the
 
 for run in "-window-id $missing" "XSCREENSAVER_WINDOW=$missing" "-root XSCREENSAVER_WINDOW=$missing" \
   "/p $missing" "/p 0" "-window-id -1" "-window-id 0" "-window-id foo" "-window-id 12abc" \
-  "-window-id 0x20000000" "-window-id 12345678901234567890" "-window-id" \
+  "-window-id 0x20000000" "-window-id 12345678901234567890" "-window-id" "--window-id=0x" \
   "XSCREENSAVER_WINDOW=foo" "-root XSCREENSAVER_WINDOW=0x20000000"; do
   args=()
   env_window=

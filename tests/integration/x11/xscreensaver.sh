@@ -8,11 +8,11 @@ source "$QUORVEL_X11_LIB"
 q_start_xvfb -ac -screen 0 800x600x24
 
 # The hack draws into the window it is given (the root window here, with nothing above it), ends
-# cleanly on either signal, and ignores the options of xscreensaver's that it has no use for.
+# cleanly on either signal, and accepts the arguments of xscreensaver's hacks it has no use for.
 q_settings_home
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 for signal in TERM INT; do
-  q_start_quorvel -window-id "$root" -geometry 640x480 -fps
+  q_start_quorvel -window-id "$root" -visual default -fps
   q_wait_maze
   [[ -z $(xdotool search --name '^QuorvelSaver$') ]] || q_fail "-window-id opened a window of its own"
   kill "-$signal" "$Q_PID"

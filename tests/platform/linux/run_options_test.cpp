@@ -42,8 +42,16 @@ TEST(RunOptions, OptionsSetTheirKeyForTheRunInEitherSpellingAndLeaveTheRestUntou
        {{"GenSpeed", "5"}},
        {"-root", "-window-id", "0x2a", "-fps"}},
       {{"/p", "1234", "-solve-speed", "9"}, {{"SolveSpeed", "9"}}, {"/p", "1234"}},
-      // Without --window a -geometry is xscreensaver's.
-      {{"-root", "-geometry", "640x480+0+0"}, {}, {"-root", "-geometry", "640x480+0+0"}},
+      // The arguments of xscreensaver's hacks pass on in one spelling, with their values.
+      {{"--root", "--window-id=0x2a", "--visual", "TrueColor", "-install", "-noinstall", "-mono",
+        "--no-fps"},
+       {},
+       {"-root", "-window-id", "0x2a", "-visual", "TrueColor", "-install", "-noinstall", "-mono",
+        "-no-fps"}},
+      {{"-window-id", "-1"}, {}, {"-window-id", "-1"}},
+      {{"-window-id"}, {}, {"-window-id"}},
+      // Host switches and their words, whatever they are, are the host's.
+      {{"/x", "foo", "12"}, {}, {"/x", "foo", "12"}},
   };
   for (const Case& c : cases) {
     const RunOptions run = ParseRunOptions(c.args);
@@ -100,6 +108,19 @@ TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
       {{"--window", "--geometry", "big"},
        "--geometry takes WxH or WxH+X+Y, each side from 1 to 32767, not \"big\""},
       {{"--window", "-geometry"}, "-geometry needs a value: WxH or WxH+X+Y"},
+      {{"--geometry", "300x200"}, "--geometry goes with --window only"},
+      {{"-root", "-geometry", "640x480"}, "-geometry goes with --window only"},
+      {{"-visual"}, "-visual needs a value"},
+      // A typo, an option of another program, or a hack's argument this one does not take.
+      {{"--windwo"}, "unrecognised option \"--windwo\"; \"quorvel --help\" lists the options"},
+      {{"-delay", "10000"}, "unrecognised option \"-delay\"; \"quorvel --help\" lists the options"},
+      {{"-root", "-foo"}, "unrecognised option \"-foo\"; \"quorvel --help\" lists the options"},
+      {{"/s", "-s"}, "unrecognised option \"-s\"; \"quorvel --help\" lists the options"},
+      {{"-"}, "unrecognised option \"-\"; \"quorvel --help\" lists the options"},
+      {{"--"}, "unrecognised option \"--\"; \"quorvel --help\" lists the options"},
+      {{"--=3"}, "unrecognised option \"--=3\"; \"quorvel --help\" lists the options"},
+      {{"--gen-speed", "3", "-x\n"},
+       "unrecognised option \"-x?\"; \"quorvel --help\" lists the options"},
       {{"--backend=X11"}, "--backend takes x11 or wayland, not \"X11\""},
       {{"-backend"}, "-backend takes x11 or wayland"},
       // Found by fuzzing: a value with a line break or another control character echoed as it
@@ -152,6 +173,12 @@ TEST(RunOptions, TheHelpTextNamesEveryModeAndOption) {
                            "/p ID",
                            "-root",
                            "-window-id",
+                           "-install",
+                           "-noinstall",
+                           "-visual",
+                           "-mono",
+                           "-fps",
+                           "-no-fps",
                            "--window",
                            "--geometry",
                            "--backend=x11|wayland",
