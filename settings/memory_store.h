@@ -1,4 +1,5 @@
-// A store held in memory, for the tests.
+// A store held in memory: the tests' store, and the empty one whose defaults an xscreensaver run
+// lays its command line over.
 #pragma once
 
 #include <map>

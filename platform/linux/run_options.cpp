@@ -81,7 +81,8 @@ Modes:
   /p ID                  run as a small preview inside the X window ID (on Wayland,
                          where no such window exists, it ends at once)
   -root, -window-id ID   run as an xscreensaver hack, in the window xscreensaver gives
-                         (-root: XSCREENSAVER_WINDOW, else the root window); an ID that
+                         (-root: XSCREENSAVER_WINDOW, else the root window), with the
+                         settings of this command line over the defaults; an ID that
                          names no window ends the run at once
   -install, -noinstall, -visual V, -mono, -fps, -no-fps
                          arguments xscreensaver's hacks take; accepted, and change
@@ -93,12 +94,14 @@ Modes:
                          compositor when one answers, else X11 (xscreensaver's runs
                          always use X11)
   --print-settings       print the settings this run would have (its options laid
-                         over the settings file; a preview's cell sizes and mouse)
-                         and exit
+                         over the settings file, or over the defaults under
+                         xscreensaver; a preview's cell sizes and mouse) and exit
   -h, --help             print this text and exit
   --version              print the version and exit
 
-Settings for this run only (never stored; what is not given comes from the settings file):
+Settings for this run only (never stored; what is not given comes from the settings file,
+or under xscreensaver from the defaults: speeds 2, random, solve and dead ends shown, cells
+of 2 to 40 pixels):
   -gen-speed N           delay of each generation step, 1 to 10: a higher value is a
                          longer delay, so 10 is the slowest
   -solve-speed N         delay of each solve step, 1 to 10, 10 the slowest

@@ -17,6 +17,7 @@
 #include "platform/x11/launch_args.h"
 #include "platform/x11/x11_host.h"
 #include "settings/ini_store.h"
+#include "settings/memory_store.h"
 #include "settings/overlay_store.h"
 #include "settings/readers.h"
 #include "shell/command_line.h"
@@ -69,8 +70,13 @@ int main(int argc, char** argv) {
   IniFileStore file(DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
                         .value_or(std::filesystem::path()));
   // The run's options are laid over the file for the saver to read. The options dialog edits the
-  // file itself: what it shows and stores must be what is stored, not this run's options.
-  OverlayStore overlay(file, run.overrides);
+  // file itself: what it shows and stores must be what is stored, not this run's options. Under
+  // xscreensaver its command line is the one source, as for every hack: what its settings show is
+  // what runs, and a control at its default (which xscreensaver leaves out) means the default.
+  const bool xscreensaver_run = launch.foreign_window.has_value() || launch.window_missing;
+  MemoryStore no_settings;
+  OverlayStore overlay(xscreensaver_run ? static_cast<SettingsStore&>(no_settings) : file,
+                       run.overrides);
   const int16_t mode = SelectRunMode(TrimSpaces(launch.command_line));
   SettingsStore& store = mode == ModeConfigure ? static_cast<SettingsStore&>(file) : overlay;
   if (run.action == RunAction::PrintSettings) {

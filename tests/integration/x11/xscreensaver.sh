@@ -1,5 +1,6 @@
 # Quorvel as an xscreensaver hack: xscreensaver, running as an unprivileged user and told to
-# activate, starts it and it draws a maze with the user's stored settings; deactivating ends it.
+# activate, starts it and it draws a maze with the settings of its command line; deactivating
+# ends it.
 # Started by hand the same way (-window-id, or -root with XSCREENSAVER_WINDOW), it draws into
 # the window it is given and ends with status 0 on SIGTERM and SIGINT.
 source "$QUORVEL_LIB"
@@ -35,8 +36,9 @@ wait "$Q_PARENT_PID" 2>/dev/null
 home=$Q_TMP/home
 mkdir -p "$home/.config/Quorvel"
 cp "$QUORVEL" "$home/quorvel"
-# Equal cell sizes make every maze's cells 20 pixels: proof that the stored settings are used.
-printf '[Settings]\nMinCellSize=20\nMaxCellSize=20\n' >"$home/.config/Quorvel/Quorvel.ini"
+# Equal cell sizes make every maze's cells 20 pixels: proof that the hack's command line is
+# used, and the settings file, which asks for 8, is not.
+printf '[Settings]\nMinCellSize=8\nMaxCellSize=8\n' >"$home/.config/Quorvel/Quorvel.ini"
 cat >"$home/.xscreensaver" <<CONFIG
 mode: one
 selected: 0
@@ -47,7 +49,7 @@ unfade: False
 splash: False
 dpmsEnabled: False
 programs: \\
-  "Quorvel" $home/quorvel -root \\n\\
+  "Quorvel" $home/quorvel -root -min-cell-size 20 -max-cell-size 20 \\n\\
 
 CONFIG
 as_user=()
@@ -56,7 +58,7 @@ if [[ $(id -u) == 0 ]]; then
   chown -R nobody "$home"
   as_user=(runuser -u nobody --)
 fi
-# The settings must come from the home given to xscreensaver, not from the runs above.
+# The home given to xscreensaver holds a settings file the hack must not read.
 "${as_user[@]}" env -u XDG_CONFIG_HOME HOME="$home" DISPLAY="$DISPLAY" xscreensaver -no-splash -verbose \
   >"$Q_TMP/xscreensaver.log" 2>&1 &
 q_track $!
