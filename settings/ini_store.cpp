@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "settings/ini_document.h"
+#include "settings/printable_text.h"
 #include "settings/settings_file.h"
 
 namespace quorvel {
@@ -104,7 +105,7 @@ std::unique_ptr<SettingsSnapshot> IniFileStore::Load() {
   if (reading.problem) {
     // A file that cannot be read reads like a missing one: the saver runs on its defaults.
     std::fprintf(stderr, "quorvel: settings file %s: %s; using the default settings\n",
-                 file_.c_str(), reading.problem->c_str());
+                 PrintableText(file_.native()).c_str(), reading.problem->c_str());
     reading.contents.clear();
   }
   return std::make_unique<DocumentSnapshot>(reading.contents);

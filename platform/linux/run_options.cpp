@@ -8,6 +8,7 @@
 #include "quorvel_version.h"
 #include "settings/conversions.h"
 #include "settings/keys.h"
+#include "settings/printable_text.h"
 #include "settings/ranges.h"
 
 namespace quorvel {
@@ -16,7 +17,6 @@ namespace {
 constexpr int kLargestWindowSide = 32767;  // an X window's width and height are 16-bit
 constexpr const char* kShowTrue = "True";
 constexpr const char* kShowFalse = "False";
-constexpr char kControlStandIn = '?';
 
 // A number option: the key it sets and the range the saver keeps it in.
 struct NumberOption {
@@ -206,12 +206,9 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   bool print_settings = false;
   const auto fail = [&run](const std::string& message) {
     run.action = RunAction::Error;
-    run.error = message;
     // The message echoes the user's text; a control character in it (a line break) would break
     // the one line or steer the terminal.
-    for (char& c : run.error) {
-      if (std::iscntrl(static_cast<unsigned char>(c))) c = kControlStandIn;
-    }
+    run.error = PrintableText(message);
     return run;
   };
 
