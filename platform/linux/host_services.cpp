@@ -37,8 +37,24 @@ int CloseSignals::Drain() {
   if (fd_ < 0) return 0;
   int count = 0;
   signalfd_siginfo info;
-  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) ++count;
+  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    if (received_ == 0) received_ = static_cast<int>(info.ssi_signo);
+    ++count;
+  }
   return count;
+}
+
+int EndBySignal(int signal, int status) {
+  if (signal == 0) return status;
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  // Raised while blocked, it stays pending and is delivered, with its default action, as soon as
+  // it is unblocked.
+  raise(signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  return status;
 }
 
 float LocalSecondsSinceMidnight() {

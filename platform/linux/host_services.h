@@ -18,10 +18,18 @@ class CloseSignals {
   int Descriptor() const { return fd_; }
   // Reads every signal that has arrived; how many there were.
   int Drain();
+  // The first signal Drain read (SIGTERM or SIGINT), or 0 when none came.
+  int Received() const { return received_; }
 
  private:
   int fd_ = -1;
+  int received_ = 0;
 };
+
+// The end of a run that `signal` closed, once the caller has cleaned up: the process dies by that
+// signal, as its default action would have ended it, so the sender (xscreensaver, a shell) sees
+// that the signal ended it. Returns `status` when `signal` is 0.
+int EndBySignal(int signal, int status);
 
 // Seconds since local midnight, with a fraction.
 float LocalSecondsSinceMidnight();

@@ -86,6 +86,8 @@ class WaylandHost final : public Host, public Presenter {
   void WaitForEvents() override;
   void WaitForInput(double max_seconds) override;
   void PumpEvents() override;
+  // The close signal that ended the run, or 0 (see EndBySignal).
+  int ClosingSignal() const { return signals_.Received(); }
   float Timer() override;
 
   void Changed(const PixelRect& rect) override;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/linux/host_services.h"
 #include "platform/x11/gtk_dialogs.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -18,12 +19,18 @@ int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore
     wl_display_disconnect(display);
     return EXIT_SUCCESS;
   }
-  SaverSettings settings;
-  // GTK finds the session's compositor by itself and opens its own connection.
-  GtkDialogs dialogs;
-  WaylandHost host(display, launch, dialogs);
-  Program program(host, store, settings);
-  return program.Run();
+  int status = EXIT_SUCCESS;
+  int signal = 0;
+  {
+    SaverSettings settings;
+    // GTK finds the session's compositor by itself and opens its own connection.
+    GtkDialogs dialogs;
+    WaylandHost host(display, launch, dialogs);
+    Program program(host, store, settings);
+    status = program.Run();
+    signal = host.ClosingSignal();
+  }
+  return EndBySignal(signal, status);
 }
 
 }  // namespace quorvel

@@ -11,8 +11,9 @@ namespace quorvel {
 // The session's compositor (WAYLAND_DISPLAY), or null when none answers.
 wl_display* ConnectWayland();
 
-// Runs the program on the connection, which it closes; the exit status. A preview has no window
-// to live in (no client can reach another's windows) and ends at once, successfully.
+// Runs the program on the connection, which it closes; the exit status, unless a close signal
+// ended the run: the process then dies by it. A preview has no window to live in (no client can
+// reach another's windows) and ends at once, successfully.
 int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore& store);
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux/backend_choice.h"
+#include "platform/linux/host_services.h"
 #include "platform/linux/run_options.h"
 #include "platform/wayland/wayland_main.h"
 #include "platform/x11/gtk_dialogs.h"
@@ -123,9 +124,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvel: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
     return EXIT_FAILURE;
   }
-  SaverSettings settings;
-  GtkDialogs dialogs;
-  X11Host host(display, launch, dialogs);
-  Program program(host, store, settings);
-  return program.Run();
+  int status = EXIT_SUCCESS;
+  int signal = 0;
+  {
+    SaverSettings settings;
+    GtkDialogs dialogs;
+    X11Host host(display, launch, dialogs);
+    Program program(host, store, settings);
+    status = program.Run();
+    signal = host.ClosingSignal();
+  }
+  return EndBySignal(signal, status);
 }

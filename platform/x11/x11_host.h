@@ -58,6 +58,8 @@ class X11Host final : public Host {
   bool HasOpenWindows() override;
   void WaitForEvents() override;
   void PumpEvents() override;
+  // The close signal that ended the run, or 0 (see EndBySignal).
+  int ClosingSignal() const { return signals_.Received(); }
   void WaitForInput(double max_seconds) override;
   float Timer() override;
 

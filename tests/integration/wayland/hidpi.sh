@@ -35,4 +35,4 @@ thin=$(convert "$Q_TMP/HEADLESS-2.png" -depth 8 txt:- | awk -v want="$wall" '
   END { print thin + 0 }')
 ((thin > 0)) || q_fail "no wall one device pixel wide on the scale-2 output (wall colour $wall)"
 kill -TERM "$Q_PID"
-q_expect_exit "$Q_PID" 0
+q_expect_exit "$Q_PID" 143

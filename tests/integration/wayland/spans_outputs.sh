@@ -37,4 +37,4 @@ q_start_quorvel /s
 q_expect_exit "$Q_PID" 0 10
 q_expect_alive "$first" "when a second saver started"
 kill -TERM "$first"
-q_expect_exit "$first" 0
+q_expect_exit "$first" 143

@@ -3,8 +3,8 @@
 # of that range at a random point of it. The second series stores a long settings file, which
 # stretches the start-up between the window's creation and its first activation so that the
 # signals land all over it. A signal that comes before the program has set up its handling ends
-# it as the system's default does (status 143); any later one through the window's own close
-# (status 0).
+# it as the system's default does; any later one through the window's own close, after which the
+# program dies by the signal all the same: every start ends by SIGTERM (status 143).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -21,7 +21,6 @@ import random, signal, subprocess, sys, time
 program, log, series = sys.argv[1:]
 tries, span, limit = 40, 0.050, 1.0
 step = span / tries
-counts = {"close": 0, "signal": 0}
 for i in range(tries):
     delay = i * step + random.random() * step
     with open(log, "w") as out:
@@ -37,15 +36,11 @@ for i in range(tries):
             saver.wait()
             sys.exit(f"FAIL: {series}, try {i}: still running a second after SIGTERM, "
                      f"sent {sent * 1000:.1f} ms after the start")
-    if status == 0:
-        counts["close"] += 1
-    elif status == -signal.SIGTERM:
-        counts["signal"] += 1
-    else:
+    if status != -signal.SIGTERM:
         with open(log) as f:
-            sys.exit(f"FAIL: {series}, try {i}: ended with status {status}: {f.read()[-300:]}")
-print(f"--- {series}: {counts['close']} ended through the close, "
-      f"{counts['signal']} by the signal's default action", file=sys.stderr)
+            sys.exit(f"FAIL: {series}, try {i}: ended with status {status}, not by SIGTERM: "
+                     f"{f.read()[-300:]}")
+print(f"--- {series}: {tries} starts ended by SIGTERM", file=sys.stderr)
 TRIES
 }
 

@@ -68,4 +68,4 @@ if [[ -n ${QUORVEL_KEEP_SHOTS:-} ]]; then
 fi
 q_expect_alive "$Q_PID" "after the resize"
 kill -TERM "$Q_PID"
-q_expect_exit "$Q_PID" 0
+q_expect_exit "$Q_PID" 143

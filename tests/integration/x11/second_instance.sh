@@ -29,7 +29,7 @@ q_start_quorvel /s
 first=$Q_PID
 q_wait_window QuorvelSaver >/dev/null
 kill -TERM "$dialog"
-q_expect_exit "$dialog" 0
+q_expect_exit "$dialog" 143
 "$QUORVEL" /s &
 second=$!
 q_track "$second"
@@ -50,7 +50,7 @@ q_expect_alive "$Q_PID" "while only a preview ran"
 xdotool key space
 q_expect_exit "$Q_PID" 0
 kill "$preview"
-q_expect_exit "$preview" 0
+q_expect_exit "$preview" 143
 
 # The modes that set up no window end at once with status 0: the password change (the screen
 # locker owns the password on Linux) and a preview request that names no window.

@@ -2,7 +2,8 @@
 # activate, starts it and it draws a maze with the settings of its command line; deactivating
 # ends it.
 # Started by hand the same way (-window-id, or -root with XSCREENSAVER_WINDOW), it draws into
-# the window it is given and ends with status 0 on SIGTERM and SIGINT.
+# the window it is given and, on SIGTERM and SIGINT, ends cleanly and then dies by the signal,
+# as xscreensaver's own hacks do.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -12,12 +13,12 @@ q_start_xvfb -ac -screen 0 800x600x24
 # cleanly on either signal, and accepts the arguments of xscreensaver's hacks it has no use for.
 q_settings_home
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-for signal in TERM INT; do
+for signal in TERM:143 INT:130; do
   q_start_quorvel -window-id "$root" -visual default -fps
   q_wait_maze
   [[ -z $(xdotool search --name '^QuorvelSaver$') ]] || q_fail "-window-id opened a window of its own"
-  kill "-$signal" "$Q_PID"
-  q_expect_exit "$Q_PID" 0
+  kill "-${signal%:*}" "$Q_PID"
+  q_expect_exit "$Q_PID" "${signal#*:}"
 done
 # -root with XSCREENSAVER_WINDOW draws into that window, which keeps its own name.
 q_parent_window 300 200
@@ -27,7 +28,7 @@ q_expect_alive "$Q_PID" "with XSCREENSAVER_WINDOW"
 [[ -z $(xdotool search --name '^QuorvelSaver$') ]] || q_fail "-root opened a window of its own"
 [[ -n $(xdotool search --name '^QuorvelParent$') ]] || q_fail "the given window lost its name"
 kill -TERM "$Q_PID"
-q_expect_exit "$Q_PID" 0
+q_expect_exit "$Q_PID" 143
 kill "$Q_PARENT_PID"
 wait "$Q_PARENT_PID" 2>/dev/null
 
