@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/x11/window_icon.h"
+#include "platform/x11/window_owner.h"
 #include "platform/x11/window_queries.h"
 #include "platform/x11/windowed_window.h"
 #include "shell/program_end.h"
@@ -165,6 +166,7 @@ void X11Host::CreateOwnWindow() {
   Atom protocols[] = {wm_delete_window_};
   XSetWMProtocols(display_, window_, protocols, 1);
   SetWindowIcon(display_, window_);
+  SetWindowOwner(display_, window_);
   XClassHint class_hint{const_cast<char*>("quorvel"), const_cast<char*>("Quorvel")};
   XSetClassHint(display_, window_, &class_hint);
   if (windowed_) {

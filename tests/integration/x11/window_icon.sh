@@ -1,6 +1,7 @@
 # Quorvel's own windows carry its icon as _NET_WM_ICON: the saver window, the windowed mode's
 # window and the GTK options dialog, each with the pictures of 16, 32, 48 and 64 pixels, drawn from the Windows icon's
-# picture (frame colour in the corner, the black wall at column 25 of the top inner row).
+# picture (frame colour in the corner, the black wall at column 25 of the top inner row). Each of
+# them, and the preview's window, names its process and machine (_NET_WM_PID, WM_CLIENT_MACHINE).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -30,20 +31,42 @@ check_icon() {
   [[ ${sizes[*]} == "16 32 48 64" ]] || q_fail "the $2's icon sizes are '${sizes[*]}'"
 }
 
+# check_owner WINDOW WHAT: the window names this test's Quorvel process and this machine.
+check_owner() {
+  local pid machine
+  pid=$(xprop -id "$1" _NET_WM_PID) || q_fail "cannot read the $2's properties"
+  [[ $pid == "_NET_WM_PID(CARDINAL) = $Q_PID" ]] || q_fail "the $2's _NET_WM_PID: $pid"
+  machine=$(xprop -id "$1" WM_CLIENT_MACHINE)
+  [[ $machine == "WM_CLIENT_MACHINE(STRING) = \"$(hostname)\"" ]] ||
+    q_fail "the $2's WM_CLIENT_MACHINE: $machine"
+}
+
 q_start_xvfb
 q_settings_home
 
 q_start_quorvel /s
-check_icon "$(q_wait_window QuorvelSaver)" "saver window"
+window=$(q_wait_window QuorvelSaver)
+check_icon "$window" "saver window"
+check_owner "$window" "saver window"
 xdotool key space
 q_expect_exit "$Q_PID" 0
 
 q_start_quorvel --window --geometry 320x240
-check_icon "$(q_wait_window Quorvel)" "windowed mode's window"
+window=$(q_wait_window Quorvel)
+check_icon "$window" "windowed mode's window"
+check_owner "$window" "windowed mode's window"
 kill "$Q_PID"
 q_wait_exit "$Q_PID" >/dev/null
 
 q_start_quorvel /c
-check_icon "$(q_wait_window Options)" "options dialog"
+window=$(q_wait_window Options)
+check_icon "$window" "options dialog"
+check_owner "$window" "options dialog"
+kill "$Q_PID"
+q_wait_exit "$Q_PID" >/dev/null
+
+q_parent_window 200 150
+q_start_quorvel /p "$Q_PARENT"
+check_owner "$(q_wait_window Preview)" "preview's window"
 kill "$Q_PID"
 q_wait_exit "$Q_PID" >/dev/null
