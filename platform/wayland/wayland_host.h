@@ -17,6 +17,7 @@
 
 #include "engine/frame_pacer.h"
 #include "platform/linux/host_services.h"
+#include "platform/linux/saver_lock.h"
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/seat.h"
 #include "platform/wayland/shm_buffer.h"
@@ -51,6 +52,7 @@ class WaylandHost final : public Host, public Presenter {
 
   std::string CommandLineText() override { return command_line_; }
   int32_t GetVersionExA(OsVersionInfo& info) override;
+  SaverClaim ClaimFullScreenSaver() override;
   bool AnotherInstanceRunning() override;
   Hwnd FindWindowA(const char* title) override;
   int32_t ShowCursor(bool show) override;
@@ -139,6 +141,7 @@ class WaylandHost final : public Host, public Presenter {
   int window_height_;
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
+  SaverLock saver_lock_;
   TitleLock title_lock_;
   DefaultRandom random_;
   CloseSignals signals_;

@@ -91,6 +91,12 @@ int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
   return 1;
 }
 
+SaverClaim X11Host::ClaimFullScreenSaver() {
+  // Neither an xscreensaver hack nor the windowed mode is the user's screen saver.
+  if (!lock_.has_value()) return SaverClaim::Claimed;
+  return saver_lock_.Claim();
+}
+
 bool X11Host::AnotherInstanceRunning() {
   // Errs towards "yes" when the lock cannot tell: the search for the saver's window decides.
   return lock_.has_value() && lock_->AnotherMayRun();

@@ -1,0 +1,50 @@
+// The one full-screen saver of a user on Linux: an exclusive record lock on the first byte of a
+// private file in the user's runtime folder, taken without waiting before the saver looks for a
+// running one, so that checking and claiming are one step. The kernel drops the lock when its
+// holder ends, however it ends. The holder writes its process id into the file, and the kernel
+// reports which process holds the lock: `quorvel --stop` signals a process only when both agree.
+//
+// A record lock belongs to its process and is not inherited: processes that a saver starts as
+// part of itself (one per monitor, say) count as the same saver by not claiming at all, and the
+// stop request reaches them through the process that holds the lock.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+#include "shell/saver_claim.h"
+
+namespace quorvel {
+
+class SaverLock {
+ public:
+  SaverLock() = default;
+  ~SaverLock();
+  SaverLock(const SaverLock&) = delete;
+  SaverLock& operator=(const SaverLock&) = delete;
+
+  // Takes the lock if it is free; never waits. Claiming again while held answers Claimed;
+  // Unavailable when no lock file that this user alone owns can be had.
+  SaverClaim Claim();
+
+  // The process that holds the lock and has its id in the file: a running full-screen saver of
+  // this user. Nothing when the lock is free, the file is missing or not this user's own private
+  // file, or the id in it is not the holder's. For other processes only: a record lock ends with
+  // any close of its file in the holding process, and this opens and closes the file.
+  static std::optional<pid_t> Holder();
+
+  // Asks the holder, if there is one, to end (SIGTERM), and waits up to `wait` for it to give up
+  // the lock. True when a saver was asked to end.
+  static bool StopHolder(std::chrono::milliseconds wait);
+
+  // $XDG_RUNTIME_DIR when set, else /tmp, with the uid in the file's name.
+  static std::string Path();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace quorvel
