@@ -307,10 +307,12 @@ int32_t X11Host::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
 Hwnd X11Host::SetParent(Hwnd child, Hwnd parent) {
   if (!IsSaver(child) || !OwnWindow() || destroyed_) return 0;
   XWindowAttributes attributes;
+  // A preview whose parent names no window has nowhere to be seen, and one inside a root window
+  // (of any screen) would cover that screen with a window that no input ends: either ends at the
+  // first pump.
   if (parent <= 0 ||
-      XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0) {
-    // A preview whose parent names no window has nowhere to be seen: it ends at the first pump
-    // rather than running on unseen.
+      XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0 ||
+      attributes.root == static_cast<Window>(parent)) {
     inputs_.push_back(Input::Close);
     return 0;
   }

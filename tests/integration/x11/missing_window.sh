@@ -1,16 +1,20 @@
 # A window to live in that does not exist ends the run at once with status 0, having shown
-# nothing: a hack's -window-id or XSCREENSAVER_WINDOW, and a preview's parent.
+# nothing: a hack's -window-id or XSCREENSAVER_WINDOW, and a preview's parent. So does a preview
+# given a root window, of its own screen or of another one, which no input could take away.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
-q_start_xvfb
+q_start_xvfb -screen 0 1024x768x24 -screen 1 640x480x24
 q_settings_home
 
 missing=12345
 xwininfo -id "$missing" >/dev/null 2>&1 && q_fail "window $missing exists on the test's server"
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+other_root=$(DISPLAY=$DISPLAY.1 xwininfo -root | awk '/Window id:/ {print $4}')
+[[ -n $root && -n $other_root && $root != "$other_root" ]] || q_fail "no two root windows"
 
 for run in "-window-id $missing" "XSCREENSAVER_WINDOW=$missing" "-root XSCREENSAVER_WINDOW=$missing" \
-  "/p $missing" "/p 0"; do
+  "/p $missing" "/p 0" "/p $((root))" "/p $((other_root))"; do
   args=()
   env_window=
   for word in $run; do
