@@ -75,6 +75,8 @@ Modes:
                          always use X11)
   --print-settings       print the settings the saver would run with (the settings
                          file with this run's options laid over it) and exit
+  --stop                 end this user's running full-screen saver, if one runs, and
+                         exit (for an idle manager's resume command)
   -h, --help             print this text and exit
   --version              print the version and exit
 
@@ -206,6 +208,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     }
     if (name == "version") {
       run.action = RunAction::Version;
+      return run;
+    }
+    if (name == "stop") {
+      run.action = RunAction::Stop;
       return run;
     }
     if (name == "print-settings") {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -16,6 +17,7 @@ namespace {
 constexpr mode_t kLockFileMode = 0600;
 constexpr mode_t kOthersAccess = 0077;
 constexpr const char* kFallbackDir = "/tmp";
+constexpr const char* kDefaultWaylandSocket = "wayland-0";
 constexpr std::size_t kPidTextMax = 24;
 constexpr std::chrono::milliseconds kStopPoll{20};
 
@@ -23,9 +25,9 @@ constexpr std::chrono::milliseconds kStopPoll{20};
 // shared folder such as /tmp another user could have made it first (to hold the lock and keep
 // every saver from starting, or to have --stop signal a process of their choosing), and a link
 // there could point anywhere. O_NONBLOCK keeps a FIFO at the path from blocking the open.
-int OpenPrivateFile(int flags) {
-  const int fd =
-      open(SaverLock::Path().c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLockFileMode);
+int OpenPrivateFile(const std::string& display, int flags) {
+  const int fd = open(SaverLock::Path(display).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                      kLockFileMode);
   if (fd < 0) return -1;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
@@ -66,10 +68,28 @@ bool RecordPid(int fd) {
 
 }  // namespace
 
-std::string SaverLock::Path() {
+std::string X11SaverDisplay(std::string_view display_name) {
+  // ":0" and ":0.0" are the same display; the saver covers every screen of it that it shows.
+  const std::size_t colon = display_name.rfind(':');
+  const std::size_t dot = display_name.rfind('.');
+  if (colon != std::string_view::npos && dot != std::string_view::npos && dot > colon) {
+    display_name = display_name.substr(0, dot);
+  }
+  return "x11-" + std::string(display_name);
+}
+
+std::string WaylandSaverDisplay(const char* socket_name) {
+  return std::string("wayland-") +
+         (socket_name != nullptr && *socket_name != '\0' ? socket_name : kDefaultWaylandSocket);
+}
+
+std::string SaverLock::Path(const std::string& display) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string dir = (runtime != nullptr && *runtime != '\0') ? runtime : kFallbackDir;
-  return dir + "/quorvel-" + std::to_string(getuid()) + "-saver.lock";
+  // Only letters and digits reach the file name as they are, so no display names another folder.
+  std::string safe;
+  for (const char c : display) safe += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  return dir + "/quorvel-" + std::to_string(getuid()) + "-saver-" + safe + ".lock";
 }
 
 SaverLock::~SaverLock() {
@@ -78,7 +98,7 @@ SaverLock::~SaverLock() {
 
 SaverClaim SaverLock::Claim() {
   if (fd_ >= 0) return SaverClaim::Claimed;
-  const int fd = OpenPrivateFile(O_RDWR | O_CREAT);
+  const int fd = OpenPrivateFile(display_, O_RDWR | O_CREAT);
   if (fd < 0) return SaverClaim::Unavailable;
   struct flock lock = FirstByte(F_WRLCK);
   if (fcntl(fd, F_SETLK, &lock) != 0) {
@@ -94,8 +114,8 @@ SaverClaim SaverLock::Claim() {
   return SaverClaim::Claimed;
 }
 
-std::optional<pid_t> SaverLock::Holder() {
-  const int fd = OpenPrivateFile(O_RDONLY);
+std::optional<pid_t> SaverLock::Holder(const std::string& display) {
+  const int fd = OpenPrivateFile(display, O_RDONLY);
   if (fd < 0) return std::nullopt;
   struct flock probe = FirstByte(F_WRLCK);
   std::optional<pid_t> holder;
@@ -108,11 +128,11 @@ std::optional<pid_t> SaverLock::Holder() {
   return holder;
 }
 
-bool SaverLock::StopHolder(std::chrono::milliseconds wait) {
-  const std::optional<pid_t> holder = Holder();
+bool SaverLock::StopHolder(const std::string& display, std::chrono::milliseconds wait) {
+  const std::optional<pid_t> holder = Holder(display);
   if (!holder.has_value() || kill(*holder, SIGTERM) != 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (Holder() == holder && std::chrono::steady_clock::now() < deadline) {
+  while (Holder(display) == holder && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(kStopPoll);
   }
   return true;

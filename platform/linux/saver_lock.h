@@ -1,6 +1,7 @@
-// The one full-screen saver of a user on Linux: an exclusive record lock on the first byte of a
-// private file in the user's runtime folder, taken without waiting before the saver looks for a
-// running one, so that checking and claiming are one step. The kernel drops the lock when its
+// The one full-screen saver of a user's display on Linux: an exclusive record lock on the first
+// byte of a private file in the user's runtime folder, named after the display (the user may have
+// sessions on several, each with a saver of its own), taken without waiting before the saver looks
+// for a running one, so that checking and claiming are one step. The kernel drops the lock when its
 // holder ends, however it ends. The holder writes its process id into the file, and the kernel
 // reports which process holds the lock: `quorvel --stop` signals a process only when both agree.
 //
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -19,9 +22,14 @@
 
 namespace quorvel {
 
+// The display a lock is for: "x11-" and the X display's name without its screen number, or
+// "wayland-" and the Wayland socket's name (wayland-0 when none is given, as the library takes).
+std::string X11SaverDisplay(std::string_view display_name);
+std::string WaylandSaverDisplay(const char* socket_name);
+
 class SaverLock {
  public:
-  SaverLock() = default;
+  explicit SaverLock(std::string display) : display_(std::move(display)) {}
   ~SaverLock();
   SaverLock(const SaverLock&) = delete;
   SaverLock& operator=(const SaverLock&) = delete;
@@ -34,16 +42,18 @@ class SaverLock {
   // this user. Nothing when the lock is free, the file is missing or not this user's own private
   // file, or the id in it is not the holder's. For other processes only: a record lock ends with
   // any close of its file in the holding process, and this opens and closes the file.
-  static std::optional<pid_t> Holder();
+  static std::optional<pid_t> Holder(const std::string& display);
 
   // Asks the holder, if there is one, to end (SIGTERM), and waits up to `wait` for it to give up
   // the lock. True when a saver was asked to end.
-  static bool StopHolder(std::chrono::milliseconds wait);
+  static bool StopHolder(const std::string& display, std::chrono::milliseconds wait);
 
-  // $XDG_RUNTIME_DIR when set, else /tmp, with the uid in the file's name.
-  static std::string Path();
+  // $XDG_RUNTIME_DIR when set, else /tmp, with the uid and the display's letters and digits in
+  // the file's name (any other character as '_').
+  static std::string Path(const std::string& display);
 
  private:
+  std::string display_;
   int fd_ = -1;
 };
 

@@ -9,6 +9,7 @@
 #include <wayland-cursor.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -141,7 +142,7 @@ class WaylandHost final : public Host, public Presenter {
   int window_height_;
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
-  SaverLock saver_lock_;
+  SaverLock saver_lock_{WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"))};
   TitleLock title_lock_;
   DefaultRandom random_;
   CloseSignals signals_;

@@ -101,7 +101,7 @@ class X11Host final : public Host {
   int randr_event_base_ = -1;  // -1: no RandR, the screen's size is not followed
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
-  SaverLock saver_lock_;
+  SaverLock saver_lock_{X11SaverDisplay(XDisplayString(display_))};
   DefaultRandom random_;
   CloseSignals signals_;
 

@@ -44,7 +44,7 @@ q_pair() {
 
 program=$QUORVEL
 runtime=$Q_TMP/runtime
-locks=("$runtime/quorvel-$(id -u).lock" "$runtime/quorvel-$(id -u)-saver.lock")
+locks=("$runtime/quorvel-$(id -u).lock" "$runtime/quorvel-$(id -u)-saver-x11__${DISPLAY#:}.lock")
 
 export XDG_RUNTIME_DIR=$Q_TMP/missing
 q_pair "missing runtime folder"

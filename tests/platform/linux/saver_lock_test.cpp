@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+const std::string kDisplay = X11SaverDisplay(":7");
+
 // Points XDG_RUNTIME_DIR at a private folder for the test's life.
 class SaverLockTest : public ::testing::Test {
  protected:
@@ -42,7 +44,7 @@ class ClaimingChild {
     if (pipe(ready_) != 0 || pipe(release_) != 0) return;
     pid_ = fork();
     if (pid_ != 0) return;
-    SaverLock lock;
+    SaverLock lock(kDisplay);
     const char outcome = static_cast<char>('0' + static_cast<int>(lock.Claim()));
     if (write(ready_[1], &outcome, 1) != 1) _exit(2);
     char byte = 0;
@@ -78,10 +80,10 @@ class ClaimingChild {
 };
 
 TEST_F(SaverLockTest, OneProcessHoldsTheClaimUntilItEndsHoweverItEnds) {
-  EXPECT_EQ(fs::path(SaverLock::Path()).parent_path(), dir_);
+  EXPECT_EQ(fs::path(SaverLock::Path(kDisplay)).parent_path(), dir_);
   ClaimingChild first;
   ASSERT_EQ(first.Outcome(), SaverClaim::Claimed);
-  EXPECT_EQ(SaverLock::Holder(), first.pid());
+  EXPECT_EQ(SaverLock::Holder(kDisplay), first.pid());
   {
     ClaimingChild second;
     EXPECT_EQ(second.Outcome(), SaverClaim::HeldElsewhere);
@@ -89,19 +91,36 @@ TEST_F(SaverLockTest, OneProcessHoldsTheClaimUntilItEndsHoweverItEnds) {
   // Killed: the kernel drops the lock, and no stale holder is reported.
   kill(first.pid(), SIGKILL);
   EXPECT_EQ(first.Wait(), 128 + SIGKILL);
-  EXPECT_EQ(SaverLock::Holder(), std::nullopt);
+  EXPECT_EQ(SaverLock::Holder(kDisplay), std::nullopt);
   ClaimingChild next;
   EXPECT_EQ(next.Outcome(), SaverClaim::Claimed);
   next.Release();
   EXPECT_EQ(next.Wait(), 0);
 }
 
-TEST_F(SaverLockTest, StopSignalsTheHolderOnlyAndWaitsForItsEnd) {
-  EXPECT_FALSE(SaverLock::StopHolder(1s));
+// Each display of the user has a saver of its own; the names of one display are one lock.
+TEST_F(SaverLockTest, EachDisplayHasALockOfItsOwn) {
+  EXPECT_EQ(X11SaverDisplay(":7.1"), kDisplay);
+  EXPECT_EQ(X11SaverDisplay("host.example:7.0"), "x11-host.example:7");
+  EXPECT_EQ(WaylandSaverDisplay(nullptr), WaylandSaverDisplay("wayland-0"));
+  EXPECT_NE(WaylandSaverDisplay("wayland-1"), WaylandSaverDisplay("wayland-0"));
+  const fs::path odd = SaverLock::Path(WaylandSaverDisplay("../../etc/x"));
+  EXPECT_EQ(odd.parent_path(), dir_);
   ClaimingChild saver;
   ASSERT_EQ(saver.Outcome(), SaverClaim::Claimed);
-  EXPECT_TRUE(SaverLock::StopHolder(5s));
-  EXPECT_EQ(SaverLock::Holder(), std::nullopt);
+  SaverLock other(X11SaverDisplay(":8"));
+  EXPECT_EQ(other.Claim(), SaverClaim::Claimed);
+  EXPECT_EQ(SaverLock::Holder(X11SaverDisplay(":8")), std::nullopt);  // this process: itself
+  EXPECT_FALSE(SaverLock::StopHolder(X11SaverDisplay(":8"), 10ms));
+  EXPECT_EQ(SaverLock::Holder(kDisplay), saver.pid());
+}
+
+TEST_F(SaverLockTest, StopSignalsTheHolderOnlyAndWaitsForItsEnd) {
+  EXPECT_FALSE(SaverLock::StopHolder(kDisplay, 1s));
+  ClaimingChild saver;
+  ASSERT_EQ(saver.Outcome(), SaverClaim::Claimed);
+  EXPECT_TRUE(SaverLock::StopHolder(kDisplay, 5s));
+  EXPECT_EQ(SaverLock::Holder(kDisplay), std::nullopt);
   EXPECT_EQ(saver.Wait(), 128 + SIGTERM);
 }
 
@@ -112,11 +131,11 @@ TEST_F(SaverLockTest, AnIdInTheFileThatIsNotTheHoldersNamesNoOne) {
   ASSERT_EQ(saver.Outcome(), SaverClaim::Claimed);
   for (const char* text : {"1\n", "", "12abc\n", "-5\n", " 7\n"}) {
     {
-      std::ofstream file(SaverLock::Path(), std::ios::trunc);
+      std::ofstream file(SaverLock::Path(kDisplay), std::ios::trunc);
       file << text;
     }
-    EXPECT_EQ(SaverLock::Holder(), std::nullopt) << text;
-    EXPECT_FALSE(SaverLock::StopHolder(10ms)) << text;
+    EXPECT_EQ(SaverLock::Holder(kDisplay), std::nullopt) << text;
+    EXPECT_FALSE(SaverLock::StopHolder(kDisplay, 10ms)) << text;
   }
   saver.Release();
   EXPECT_EQ(saver.Wait(), 0);
@@ -181,13 +200,13 @@ TEST_F(SaverLockTest, ALockFileThatCannotBeMadeOrTrustedIsUnavailableAndNamesNoO
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-    c.prepare(SaverLock::Path());
-    const pid_t holder = c.held ? LockWithoutCheck(SaverLock::Path()) : -1;
+    c.prepare(SaverLock::Path(kDisplay));
+    const pid_t holder = c.held ? LockWithoutCheck(SaverLock::Path(kDisplay)) : -1;
     ASSERT_TRUE(!c.held || holder > 0) << c.name;
-    SaverLock lock;
+    SaverLock lock(kDisplay);
     EXPECT_EQ(lock.Claim(), SaverClaim::Unavailable) << c.name;
-    EXPECT_EQ(SaverLock::Holder(), std::nullopt) << c.name;
-    EXPECT_FALSE(SaverLock::StopHolder(10ms)) << c.name;
+    EXPECT_EQ(SaverLock::Holder(kDisplay), std::nullopt) << c.name;
+    EXPECT_FALSE(SaverLock::StopHolder(kDisplay, 10ms)) << c.name;
     if (holder > 0) {
       int status = 0;
       kill(holder, SIGKILL);
