@@ -10,6 +10,7 @@
 
 #include "engine/pacing.h"
 #include "engine/raster.h"
+#include "shell/saver_claim.h"
 
 namespace quorvel {
 
@@ -80,6 +81,10 @@ class Host : public EventPump, public Clock {
   // The operating-system family: non-zero on success, dwPlatformId filled in.
   virtual int32_t GetVersionExA(OsVersionInfo& info) = 0;
 
+  // Takes the one full-screen saver claim of this user's session, held until the process ends, or
+  // says who holds it. Runs that are not a full-screen saver the user could start twice (an
+  // xscreensaver hack, the windowed mode) take nothing and answer Claimed.
+  virtual SaverClaim ClaimFullScreenSaver() = 0;
   // True when another instance of this program was already running when this one started.
   virtual bool AnotherInstanceRunning() = 0;
   // A top-level window with exactly this title, or 0.

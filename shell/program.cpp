@@ -59,6 +59,10 @@ bool Program::IsWindowsNT() {
 }
 
 void Program::CheckPrevInstance() {
+  // Two savers started together both pass a check that only looks for the other's window, since
+  // neither has named its window yet: the claim checks and takes in one step. The window search
+  // still finds a saver that holds no claim (an older build, or one where claims are unavailable).
+  if (host_.ClaimFullScreenSaver() == SaverClaim::HeldElsewhere) EndProgram();
   if (!host_.AnotherInstanceRunning()) return;
   if (host_.FindWindowA(kSaverTitle) != 0) EndProgram();
 }

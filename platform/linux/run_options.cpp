@@ -96,6 +96,8 @@ Modes:
   --print-settings       print the settings this run would have (its options laid
                          over the settings file, or over the defaults under
                          xscreensaver; a preview's cell sizes and mouse) and exit
+  --stop                 end this user's running full-screen saver, if one runs, and
+                         exit (for an idle manager's resume command)
   -h, --help             print this text and exit
   --version              print the version and exit
 
@@ -235,6 +237,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     }
     if (name == "version") {
       run.action = RunAction::Version;
+      return run;
+    }
+    if (name == "stop") {
+      run.action = RunAction::Stop;
       return run;
     }
     if (name == "print-settings") {

@@ -29,6 +29,7 @@ enum class RunAction {
   Help,           // print UsageText and end with status 0
   Version,        // print VersionText and end with status 0
   PrintSettings,  // print the settings the saver would run with and end with status 0
+  Stop,           // end this user's running full-screen saver, if one runs; status 0 either way
   Error,          // print the one-line error and end with kUsageErrorStatus
 };
 

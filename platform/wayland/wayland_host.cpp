@@ -382,6 +382,12 @@ int32_t WaylandHost::GetVersionExA(OsVersionInfo& info) {
   return 1;
 }
 
+SaverClaim WaylandHost::ClaimFullScreenSaver() {
+  // The windowed mode is no screen saver.
+  if (windowed_) return SaverClaim::Claimed;
+  return saver_lock_.Claim();
+}
+
 bool WaylandHost::AnotherInstanceRunning() {
   return lock_.has_value() && lock_->AnotherMayRun();
 }

@@ -9,6 +9,7 @@
 #include <wayland-cursor.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "engine/frame_pacer.h"
 #include "platform/linux/host_services.h"
+#include "platform/linux/saver_lock.h"
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/seat.h"
 #include "platform/wayland/shm_buffer.h"
@@ -51,6 +53,7 @@ class WaylandHost final : public Host, public Presenter {
 
   std::string CommandLineText() override { return command_line_; }
   int32_t GetVersionExA(OsVersionInfo& info) override;
+  SaverClaim ClaimFullScreenSaver() override;
   bool AnotherInstanceRunning() override;
   Hwnd FindWindowA(const char* title) override;
   int32_t ShowCursor(bool show) override;
@@ -141,6 +144,7 @@ class WaylandHost final : public Host, public Presenter {
   int window_height_;
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
+  SaverLock saver_lock_{WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"))};
   TitleLock title_lock_;
   DefaultRandom random_;
   CloseSignals signals_;

@@ -35,6 +35,8 @@ class WebHost final : public Host {
 
   std::string CommandLineText() override { return command_line_; }
   int32_t GetVersionExA(OsVersionInfo& info) override;
+  // One page is one saver: no other instance can share its screen.
+  SaverClaim ClaimFullScreenSaver() override { return SaverClaim::Claimed; }
   bool AnotherInstanceRunning() override { return false; }
   Hwnd FindWindowA(const char*) override { return 0; }
   int32_t ShowCursor(bool show) override;

@@ -15,6 +15,11 @@ namespace {
 // Named per session: a saver started by the system and one started by hand in the same log-on
 // see each other.
 constexpr const char* kInstanceMutexName = "QuorvelSaverInstance";
+// Made only by a full-screen saver, and held for its whole run: the one process that creates it
+// is the saver. Creating a named object is atomic, so of two savers started together exactly one
+// creates it. Processes that a saver starts as part of itself would inherit its handle instead
+// of claiming.
+constexpr const char* kSaverMutexName = "QuorvelFullScreenSaver";
 constexpr const char* kOwnerClass = "STATIC";
 // How long the idle loop sleeps at most before it looks at the queues again.
 constexpr DWORD kIdleWaitMs = 50;
@@ -42,6 +47,21 @@ Win32Host::~Win32Host() {
   saver_.reset();
   if (dialog_owner_ != nullptr) DestroyWindow(dialog_owner_);
   if (instance_mutex_ != nullptr) CloseHandle(instance_mutex_);
+  if (saver_mutex_ != nullptr) CloseHandle(saver_mutex_);
+}
+
+SaverClaim Win32Host::ClaimFullScreenSaver() {
+  if (saver_mutex_ != nullptr) return SaverClaim::Claimed;
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, kSaverMutexName);
+  // No such object can be had (another kind of object or another user's holds the name): the
+  // search for the saver's window decides.
+  if (mutex == nullptr) return SaverClaim::Unavailable;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return SaverClaim::HeldElsewhere;
+  }
+  saver_mutex_ = mutex;
+  return SaverClaim::Claimed;
 }
 
 std::string Win32Host::CommandLineText() {

@@ -26,6 +26,7 @@ class Win32Host final : public Host {
 
   std::string CommandLineText() override;
   int32_t GetVersionExA(OsVersionInfo& info) override;
+  SaverClaim ClaimFullScreenSaver() override;
   bool AnotherInstanceRunning() override { return another_instance_; }
   Hwnd FindWindowA(const char* title) override;
   int32_t ShowCursor(bool show) override;
@@ -75,6 +76,7 @@ class Win32Host final : public Host {
 
   HINSTANCE instance_;
   HANDLE instance_mutex_ = nullptr;
+  HANDLE saver_mutex_ = nullptr;
   bool another_instance_ = false;
   std::unique_ptr<SaverWindow> saver_;
   HWND dialog_owner_ = nullptr;

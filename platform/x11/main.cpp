@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/linux/backend_choice.h"
 #include "platform/linux/host_services.h"
 #include "platform/linux/run_options.h"
+#include "platform/linux/saver_lock.h"
 #include "platform/wayland/wayland_main.h"
 #include "platform/x11/gtk_dialogs.h"
 #include "platform/x11/launch_args.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr const char* kWindowedCommandLine = "/s";
 // Blocks from this size up get a mapping of their own, handed back to the system when freed.
 constexpr int kOwnMappingBytes = 128 * 1024;
+// How long --stop waits for the saver to have gone, so that the screen shows again when it ends.
+constexpr std::chrono::seconds kStopWait{3};
 
 }  // namespace
 
@@ -49,6 +53,14 @@ int main(int argc, char** argv) {
     case RunAction::Error:
       std::fprintf(stderr, "quorvel: %s\n", run.error.c_str());
       return kUsageErrorStatus;
+    case RunAction::Stop:
+      // Found through the saver's lock, never by name: nothing else of the user's is signalled.
+      // The saver of this session may run on its Wayland compositor or on its X display.
+      SaverLock::StopHolder(WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY")), kStopWait);
+      if (const char* x_display = std::getenv("DISPLAY"); x_display != nullptr) {
+        SaverLock::StopHolder(X11SaverDisplay(x_display), kStopWait);
+      }
+      return EXIT_SUCCESS;
     case RunAction::PrintSettings:
     case RunAction::Run:
       break;

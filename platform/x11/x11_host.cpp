@@ -92,6 +92,12 @@ int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
   return 1;
 }
 
+SaverClaim X11Host::ClaimFullScreenSaver() {
+  // Neither an xscreensaver hack nor the windowed mode is the user's screen saver.
+  if (!lock_.has_value()) return SaverClaim::Claimed;
+  return saver_lock_.Claim();
+}
+
 bool X11Host::AnotherInstanceRunning() {
   // Errs towards "yes" when the lock cannot tell: the search for the saver's window decides.
   return lock_.has_value() && lock_->AnotherMayRun();
@@ -303,10 +309,12 @@ int32_t X11Host::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
 Hwnd X11Host::SetParent(Hwnd child, Hwnd parent) {
   if (!IsSaver(child) || !OwnWindow() || destroyed_) return 0;
   XWindowAttributes attributes;
+  // A preview whose parent names no window has nowhere to be seen, and one inside a root window
+  // (of any screen) would cover that screen with a window that no input ends: either ends at the
+  // first pump.
   if (parent <= 0 ||
-      XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0) {
-    // A preview whose parent names no window has nowhere to be seen: it ends at the first pump
-    // rather than running on unseen.
+      XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0 ||
+      attributes.root == static_cast<Window>(parent)) {
     inputs_.push_back(Input::Close);
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/linux/host_services.h"
+#include "platform/linux/saver_lock.h"
 #include "platform/x11/dialog_views.h"
 #include "platform/x11/instance_lock.h"
 #include "platform/x11/launch_args.h"
@@ -27,6 +28,7 @@ class X11Host final : public Host {
 
   std::string CommandLineText() override { return command_line_; }
   int32_t GetVersionExA(OsVersionInfo& info) override;
+  SaverClaim ClaimFullScreenSaver() override;
   bool AnotherInstanceRunning() override;
   Hwnd FindWindowA(const char* title) override;
   int32_t ShowCursor(bool show) override;
@@ -101,6 +103,7 @@ class X11Host final : public Host {
   int randr_event_base_ = -1;  // -1: no RandR, the screen's size is not followed
   DialogViews& dialogs_;
   std::optional<InstanceLock> lock_;
+  SaverLock saver_lock_{X11SaverDisplay(XDisplayString(display_))};
   DefaultRandom random_;
   CloseSignals signals_;
 

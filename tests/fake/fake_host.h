@@ -39,6 +39,8 @@ class FakeHost final : public Host {
   int32_t version_result = 1;
   uint32_t platform_id = kVerPlatformWin32Nt;
   bool another_instance = false;
+  SaverClaim claim = SaverClaim::Claimed;
+  int claims = 0;                            // calls of ClaimFullScreenSaver
   std::vector<std::string> existing_titles;  // top-level windows of other programs
   int32_t cursor_counter = 0;
   std::optional<int32_t> verify_result = 1;  // nothing: password.cpl missing
@@ -83,6 +85,10 @@ class FakeHost final : public Host {
 
   std::string CommandLineText() override { return command_line; }
   int32_t GetVersionExA(OsVersionInfo& info) override;
+  SaverClaim ClaimFullScreenSaver() override {
+    ++claims;
+    return claim;
+  }
   bool AnotherInstanceRunning() override { return another_instance; }
   Hwnd FindWindowA(const char* title) override;
   int32_t ShowCursor(bool show) override;

@@ -44,6 +44,46 @@ TEST(Program, ASecondFullScreenStartEndsBeforeHidingTheCursor) {
   EXPECT_EQ(run.host.pumps, 0);
 }
 
+// The claim decides alone when another saver holds it, even one that has not named its window
+// yet; the window search still decides whenever this start could claim, or could not.
+TEST(Program, TheFullScreenClaimAndTheWindowSearchTogetherDecideASecondStart) {
+  struct Case {
+    SaverClaim claim;
+    bool another_instance;
+    std::vector<std::string> titles;
+    bool runs;
+  };
+  const Case cases[] = {
+      {SaverClaim::HeldElsewhere, false, {}, false},
+      {SaverClaim::HeldElsewhere, true, {"Preview"}, false},
+      {SaverClaim::Claimed, false, {}, true},
+      {SaverClaim::Claimed, true, {"QuorvelSaver"}, false},
+      {SaverClaim::Unavailable, true, {"QuorvelSaver"}, false},
+      {SaverClaim::Unavailable, true, {"Configure"}, true},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run("/s");
+    run.host.claim = c.claim;
+    run.host.another_instance = c.another_instance;
+    run.host.existing_titles = c.titles;
+    run.host.At(3, Input::KeyDown);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.host.saver_created, c.runs) << static_cast<int>(c.claim);
+    if (!c.runs) {
+      EXPECT_EQ(run.host.cursor_counter, 0) << static_cast<int>(c.claim);
+    }
+  }
+}
+
+TEST(Program, OnlyTheFullScreenSaverClaims) {
+  for (const char* line : {"/c", "/p 1234", "/a 99"}) {
+    ProgramRun run(line);
+    run.host.parent_rect = ClientRect{0, 0, 152, 112};
+    run.program.Main();
+    EXPECT_EQ(run.host.claims, 0) << line;
+  }
+}
+
 TEST(Program, AnotherInstanceRunningOnlyAsAPreviewDoesNotStopTheSaver) {
   for (const char* other : {"Preview", "Configure"}) {
     ProgramRun run("/s");

@@ -11,7 +11,9 @@
 //   resized <w>x<h>        the saver's window once it has the area's new size (or the time ran out)
 // and waits for a second go file (the first one's name with ".2" added) before it closes.
 // Usage: quorvel-preview-host <quorvel.scr> <go file> [close|destroy|resize]. Exit status 0 when
-// the child had the area's size and the saver ended with 0.
+// the child had the area's size and the saver ended with 0. `quorvel-preview-host --desktop` only
+// prints the desktop window's handle, as a host would pass it, for a test that offers the saver
+// the desktop as its preview parent.
 //
 // A Windows program by nature, so it talks to the Win32 API directly.
 #include <windows.h>
@@ -78,6 +80,10 @@ void Register(HINSTANCE instance, const char* name, int brush) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--desktop") == 0) {
+    std::printf("%u\n", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetDesktopWindow())));
+    return 0;
+  }
   const bool destroy = argc == 4 && std::strcmp(argv[3], "destroy") == 0;
   const bool resize = argc == 4 && std::strcmp(argv[3], "resize") == 0;
   if (argc < 3 || argc > 4 ||

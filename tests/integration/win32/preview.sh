@@ -4,6 +4,8 @@
 #   close      the host sends the saver's window WM_CLOSE: the saver ends with status 0
 #   destroy    the host destroys its own window, the saver's with it: the saver ends with 0
 #   no_parent  /p names no window: nothing to show the preview in, the saver ends with 0
+#   desktop    /p names the desktop window, which a preview would cover whole with no input to end
+#              it: the saver ends at once with 0, having covered nothing
 #   resize     the host makes the area 240 x 180: the saver's window follows; then WM_CLOSE ends
 #              it with 0
 source "$QUORVEL_WINE_LIB"
@@ -13,6 +15,16 @@ qw_begin
 if [[ $QUORVEL_CASE == no_parent ]]; then
   qw_start_saver /p 987654
   qw_expect_exit "$QW_PID" 0 20 "a preview into no window"
+  exit 0
+fi
+if [[ $QUORVEL_CASE == desktop ]]; then
+  desktop=$(wine "$QUORVEL_PREVIEW_HOST" --desktop 2>>"$Q_TMP/wine.log" | tr -d '\r')
+  [[ $desktop =~ ^[0-9]+$ ]] || q_fail "no desktop window handle: '$desktop'"
+  qw_start_saver /p "$desktop"
+  qw_expect_exit "$QW_PID" 0 10 "a preview into the desktop window"
+  if xdotool search --onlyvisible --name "^(Preview|QuorvelSaver)$" >/dev/null; then
+    q_fail "the preview into the desktop window left a window on the screen"
+  fi
   exit 0
 fi
 

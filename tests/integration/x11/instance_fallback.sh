@@ -1,7 +1,7 @@
-# When the instance lock cannot be made or trusted, the second full-screen start still finds the
-# running saver by its window and ends at once: a missing runtime folder, a directory, a FIFO or
-# another user's file at the lock path, and (run as an unprivileged user) a folder it cannot
-# write to.
+# When the instance lock and the full-screen saver's lock cannot be made or trusted, the second
+# full-screen start still finds the running saver by its window and ends at once: a missing
+# runtime folder, a directory, a FIFO or another user's file at the lock paths, and (run as an
+# unprivileged user) a folder it cannot write to.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -44,25 +44,26 @@ q_pair() {
 
 program=$QUORVEL
 runtime=$Q_TMP/runtime
-lock=$runtime/quorvel-$(id -u).lock
+locks=("$runtime/quorvel-$(id -u).lock" "$runtime/quorvel-$(id -u)-saver-x11__${DISPLAY#:}.lock")
 
 export XDG_RUNTIME_DIR=$Q_TMP/missing
 q_pair "missing runtime folder"
 
 export XDG_RUNTIME_DIR=$runtime
-mkdir -p "$lock"
-q_pair "directory at the lock path"
-rmdir "$lock"
+mkdir -p "$runtime"
+mkdir "${locks[@]}"
+q_pair "directory at the lock paths"
+rmdir "${locks[@]}"
 
-mkfifo "$lock"
-q_pair "FIFO at the lock path"
-rm -f "$lock"
+mkfifo "${locks[@]}"
+q_pair "FIFO at the lock paths"
+rm -f "${locks[@]}"
 
 if [[ $(id -u) == 0 ]]; then
-  : >"$lock"
-  chown nobody "$lock"
-  q_pair "another user's file at the lock path"
-  rm -f "$lock"
+  touch "${locks[@]}"
+  chown nobody "${locks[@]}"
+  q_pair "another user's file at the lock paths"
+  rm -f "${locks[@]}"
 
   # An unprivileged user whose runtime folder it may not write to. It needs a copy of the program
   # it can execute.

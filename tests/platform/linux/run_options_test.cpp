@@ -149,6 +149,12 @@ TEST(RunOptions, HelpAndVersionWinOverEverythingAfterThem) {
   EXPECT_EQ(VersionText(), "quorvel 1.3.0\n");
 }
 
+TEST(RunOptions, StopIsARequestOfItsOwnThatRunsNoSaver) {
+  EXPECT_EQ(ParseRunOptions({"--stop"}).action, RunAction::Stop);
+  EXPECT_EQ(ParseRunOptions({"-stop", "/s"}).action, RunAction::Stop);
+  EXPECT_NE(UsageText().find("--stop"), std::string::npos);
+}
+
 TEST(RunOptions, PrintSettingsTakesEveryOptionGivenAroundIt) {
   const RunOptions run = ParseRunOptions({"-gen-speed", "3", "--print-settings", "-no-show-solve"});
   EXPECT_EQ(run.action, RunAction::PrintSettings);

@@ -1,0 +1,141 @@
+#include "platform/linux/saver_lock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <thread>
+
+namespace quorvel {
+namespace {
+
+constexpr mode_t kLockFileMode = 0600;
+constexpr mode_t kOthersAccess = 0077;
+constexpr const char* kFallbackDir = "/tmp";
+constexpr const char* kDefaultWaylandSocket = "wayland-0";
+constexpr std::size_t kPidTextMax = 24;
+constexpr std::chrono::milliseconds kStopPoll{20};
+
+// The lock file, kept only when it is a plain file of this user that no one else may open: in a
+// shared folder such as /tmp another user could have made it first (to hold the lock and keep
+// every saver from starting, or to have --stop signal a process of their choosing), and a link
+// there could point anywhere. O_NONBLOCK keeps a FIFO at the path from blocking the open.
+int OpenPrivateFile(const std::string& display, int flags) {
+  const int fd = open(SaverLock::Path(display).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                      kLockFileMode);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & kOthersAccess) != 0 || info.st_nlink != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+struct flock FirstByte(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  return lock;
+}
+
+// The process id the file holds: decimal digits and a line end, nothing else.
+std::optional<pid_t> RecordedPid(int fd) {
+  char text[kPidTextMax];
+  const ssize_t length = pread(fd, text, sizeof text, 0);
+  if (length < 2 || text[length - 1] != '\n') return std::nullopt;
+  pid_t pid = 0;
+  const char* end = text + length - 1;
+  const auto [stop, error] = std::from_chars(text, end, pid);
+  if (error != std::errc() || stop != end || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// This process's id as the file's whole content; false when it could not be written.
+bool RecordPid(int fd) {
+  const std::string text = std::to_string(getpid()) + "\n";
+  return ftruncate(fd, 0) == 0 &&
+         pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+}
+
+}  // namespace
+
+std::string X11SaverDisplay(std::string_view display_name) {
+  // ":0" and ":0.0" are the same display; the saver covers every screen of it that it shows.
+  const std::size_t colon = display_name.rfind(':');
+  const std::size_t dot = display_name.rfind('.');
+  if (colon != std::string_view::npos && dot != std::string_view::npos && dot > colon) {
+    display_name = display_name.substr(0, dot);
+  }
+  return "x11-" + std::string(display_name);
+}
+
+std::string WaylandSaverDisplay(const char* socket_name) {
+  return std::string("wayland-") +
+         (socket_name != nullptr && *socket_name != '\0' ? socket_name : kDefaultWaylandSocket);
+}
+
+std::string SaverLock::Path(const std::string& display) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string dir = (runtime != nullptr && *runtime != '\0') ? runtime : kFallbackDir;
+  // Only letters and digits reach the file name as they are, so no display names another folder.
+  std::string safe;
+  for (const char c : display) safe += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  return dir + "/quorvel-" + std::to_string(getuid()) + "-saver-" + safe + ".lock";
+}
+
+SaverLock::~SaverLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+SaverClaim SaverLock::Claim() {
+  if (fd_ >= 0) return SaverClaim::Claimed;
+  const int fd = OpenPrivateFile(display_, O_RDWR | O_CREAT);
+  if (fd < 0) return SaverClaim::Unavailable;
+  struct flock lock = FirstByte(F_WRLCK);
+  if (fcntl(fd, F_SETLK, &lock) != 0) {
+    const bool held = errno == EAGAIN || errno == EACCES;
+    close(fd);
+    return held ? SaverClaim::HeldElsewhere : SaverClaim::Unavailable;
+  }
+  fd_ = fd;
+  // The id is written after the lock is taken: a stop request that reads the file in between
+  // finds no id that matches the holder's and signals nobody. A write that fails leaves the claim
+  // in force: only a stop request cannot find this saver then.
+  RecordPid(fd_);
+  return SaverClaim::Claimed;
+}
+
+std::optional<pid_t> SaverLock::Holder(const std::string& display) {
+  const int fd = OpenPrivateFile(display, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  struct flock probe = FirstByte(F_WRLCK);
+  std::optional<pid_t> holder;
+  // The kernel names the lock's holder (0 for one outside this process's pid namespace).
+  if (fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK && probe.l_pid > 0 &&
+      RecordedPid(fd) == probe.l_pid) {
+    holder = probe.l_pid;
+  }
+  close(fd);
+  return holder;
+}
+
+bool SaverLock::StopHolder(const std::string& display, std::chrono::milliseconds wait) {
+  const std::optional<pid_t> holder = Holder(display);
+  if (!holder.has_value() || kill(*holder, SIGTERM) != 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (Holder(display) == holder && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kStopPoll);
+  }
+  return true;
+}
+
+}  // namespace quorvel

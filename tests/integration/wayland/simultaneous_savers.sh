@@ -1,0 +1,46 @@
+# Two full-screen savers started at the same moment: exactly one runs, the other ends at once with
+# status 0, and a key then leaves nothing on either output. Q_PAIRS pairs, one after the other.
+source "$QUORVEL_LIB"
+source "$QUORVEL_WAYLAND_LIB"
+
+pairs=${Q_PAIRS:-100}
+q_start_sway
+
+# saver_processes: how many processes show windows titled as the full-screen saver.
+saver_processes() {
+  q_nobody swaymsg -t get_tree |
+    jq '[.. | objects | select(.name? == "QuorvelSaver" and .pid? != null) | .pid] | unique | length'
+}
+
+for ((pair = 1; pair <= pairs; ++pair)); do
+  what="pair $pair"
+  q_nobody_bg "$QUORVEL" /s >>"$Q_TMP/quorvel.log" 2>&1
+  a=$!
+  q_nobody_bg "$QUORVEL" /s >>"$Q_TMP/quorvel.log" 2>&1
+  b=$!
+  q_track "$a"
+  q_track "$b"
+  survivor= loser=
+  for i in $(seq 1 100); do
+    if ! q_alive "$a"; then
+      loser=$a survivor=$b
+    elif ! q_alive "$b"; then
+      loser=$b survivor=$a
+    fi
+    [[ -n $loser ]] && break
+    sleep 0.05
+  done
+  [[ -n $loser ]] || q_fail "$what: both savers still run after 5s"
+  wait "$loser" || q_fail "$what: the saver that gave way ended with status $?"
+  q_expect_alive "$survivor" "($what): neither saver runs"
+  q_wait_toplevels QuorvelSaver 2 10
+  count=$(saver_processes)
+  [[ $count == 1 ]] || q_fail "$what: $count processes show the saver, expected 1"
+  q_nobody wtype -k Shift_L
+  q_expect_exit "$survivor" 0 10
+  for i in $(seq 1 100); do
+    [[ -z $(q_toplevels QuorvelSaver) ]] && break
+    sleep 0.05
+  done
+  [[ -z $(q_toplevels QuorvelSaver) ]] || q_fail "$what: a saver window still shows after a key"
+done
