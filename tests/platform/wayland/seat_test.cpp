@@ -116,6 +116,8 @@ class FakeCompositor {
   }
   ~FakeCompositor() {
     if (display_ != nullptr) wl_display_disconnect(display_);
+    // The server's display does not end its clients itself.
+    if (client_ != nullptr) wl_client_destroy(client_);
     if (server_ != nullptr) wl_display_destroy(server_);
   }
   FakeCompositor(const FakeCompositor&) = delete;
