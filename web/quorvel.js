@@ -465,6 +465,8 @@
         if (this.saver) record(Action.KeyDown)(event);
       });
       view.addEventListener('pointerdown', record(Action.Click));
+      // A turn of the wheel is a click, as on the desktop; the page must not scroll instead.
+      view.addEventListener('wheel', record(Action.Click), { passive: false });
       view.addEventListener('pointermove', record(Action.MouseMove));
       view.addEventListener('contextmenu', (event) => event.preventDefault());
       // Leaving full screen by the browser's own means (Escape) closes the saver window.

@@ -19,7 +19,8 @@ constexpr wl_pointer_listener kPointerListener = {
                  wl_fixed_t y) { Of(data).PointerMotion(x, y); },
     .button = [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t,
                  uint32_t state) { Of(data).PointerButton(state); },
-    .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+    .axis = [](void* data, wl_pointer*, uint32_t, uint32_t,
+               wl_fixed_t value) { Of(data).PointerAxis(value); },
     .frame = [](void*, wl_pointer*) {},
     .axis_source = [](void*, wl_pointer*, uint32_t) {},
     .axis_stop = [](void*, wl_pointer*, uint32_t, uint32_t) {},
@@ -31,7 +32,7 @@ constexpr wl_keyboard_listener kKeyboardListener = {
     .keymap = [](void* data, wl_keyboard*, uint32_t format, int fd,
                  uint32_t size) { Of(data).Keymap(format, fd, size); },
     .enter = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface,
-                wl_array*) { Of(data).KeyboardEnter(surface); },
+                wl_array* keys) { Of(data).KeyboardEnter(surface, keys); },
     .leave = [](void* data, wl_keyboard*, uint32_t, wl_surface*) { Of(data).KeyboardLeave(); },
     .key = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key,
               uint32_t state) { Of(data).Key(key, state); },
@@ -39,6 +40,17 @@ constexpr wl_keyboard_listener kKeyboardListener = {
                     uint32_t locked,
                     uint32_t group) { Of(data).Modifiers(depressed, latched, locked, group); },
     .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+};
+
+constexpr wl_touch_listener kTouchListener = {
+    .down = [](void* data, wl_touch*, uint32_t, uint32_t, wl_surface* surface, int32_t, wl_fixed_t,
+               wl_fixed_t) { Of(data).TouchDown(surface); },
+    .up = [](void*, wl_touch*, uint32_t, uint32_t, int32_t) {},
+    .motion = [](void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {},
+    .frame = [](void*, wl_touch*) {},
+    .cancel = [](void*, wl_touch*) {},
+    .shape = [](void*, wl_touch*, int32_t, wl_fixed_t, wl_fixed_t) {},
+    .orientation = [](void*, wl_touch*, int32_t, wl_fixed_t) {},
 };
 
 constexpr wl_seat_listener kSeatListener = {
@@ -51,9 +63,10 @@ constexpr uint32_t kEvdevToXkb = 8;
 
 }  // namespace
 
-Seat::Seat(wl_seat* seat, bool windowed, std::deque<SaverInput>& inputs, OriginOf origin_of,
-           PointerEntered pointer_entered)
-    : seat_(seat),
+Seat::Seat(wl_display* display, wl_seat* seat, bool windowed, std::deque<SaverInput>& inputs,
+           OriginOf origin_of, PointerEntered pointer_entered)
+    : display_(display),
+      seat_(seat),
       windowed_(windowed),
       inputs_(inputs),
       origin_of_(std::move(origin_of)),
@@ -68,13 +81,17 @@ Seat::~Seat() {
   if (xkb_ != nullptr) xkb_context_unref(xkb_);
   if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
   if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
+  if (touch_ != nullptr) wl_touch_destroy(touch_);
   wl_seat_destroy(seat_);
 }
 
 void Seat::Capabilities(uint32_t caps) {
   const bool has_pointer = (caps & WL_SEAT_CAPABILITY_POINTER) != 0;
   const bool has_keyboard = (caps & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  const bool has_touch = (caps & WL_SEAT_CAPABILITY_TOUCH) != 0;
+  bool bound = false;
   if (has_pointer && pointer_ == nullptr) {
+    bound = true;
     pointer_ = wl_seat_get_pointer(seat_);
     wl_pointer_add_listener(pointer_, &kPointerListener, this);
   } else if (!has_pointer && pointer_ != nullptr) {
@@ -83,13 +100,27 @@ void Seat::Capabilities(uint32_t caps) {
     pointer_over_ = false;
   }
   if (has_keyboard && keyboard_ == nullptr) {
+    bound = true;
     keyboard_ = wl_seat_get_keyboard(seat_);
     wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+    keyboard_new_ = capabilities_known_;
   } else if (!has_keyboard && keyboard_ != nullptr) {
     wl_keyboard_destroy(keyboard_);
     keyboard_ = nullptr;
     keyboard_over_ = false;
+    keyboard_new_ = false;
   }
+  if (has_touch && touch_ == nullptr) {
+    bound = true;
+    touch_ = wl_seat_get_touch(seat_);
+    wl_touch_add_listener(touch_, &kTouchListener, this);
+  } else if (!has_touch && touch_ != nullptr) {
+    wl_touch_destroy(touch_);
+    touch_ = nullptr;
+  }
+  capabilities_known_ = true;
+  // Whatever the pump does next, the compositor learns of the new device now.
+  if (bound) wl_display_flush(display_);
 }
 
 void Seat::PlacePointer(double x, double y) {
@@ -124,6 +155,16 @@ void Seat::PointerButton(uint32_t state) {
   }
 }
 
+void Seat::PointerAxis(wl_fixed_t value) {
+  // A turn of the wheel (or a scroll on a touchpad) is a click: every platform ends on it.
+  if (pointer_over_ && !windowed_ && value != 0) inputs_.push_back(SaverInput::Click);
+}
+
+void Seat::TouchDown(wl_surface* surface) {
+  // A tap is the touch screen's click; a window among others is not ended by it.
+  if (!windowed_ && origin_of_(surface).has_value()) inputs_.push_back(SaverInput::Click);
+}
+
 void Seat::Keymap(uint32_t format, int fd, uint32_t size) {
   // The keymap and the compositor's modifiers tell the windowed mode's Escape and q apart; in the
   // saver a key press counts whatever it means, modifier keys included.
@@ -145,8 +186,16 @@ void Seat::Keymap(uint32_t format, int fd, uint32_t size) {
   close(fd);
 }
 
-void Seat::KeyboardEnter(wl_surface* surface) {
+void Seat::KeyboardEnter(wl_surface* surface, const wl_array* keys) {
   keyboard_over_ = origin_of_(surface).has_value();
+  if (!keyboard_over_) return;
+  const bool first_of_new = keyboard_new_;
+  keyboard_new_ = false;
+  if (!first_of_new || keys == nullptr) return;
+  const auto* held = static_cast<const uint32_t*>(keys->data);
+  for (std::size_t i = 0; i < keys->size / sizeof(uint32_t); ++i) {
+    Key(held[i], WL_KEYBOARD_KEY_STATE_PRESSED);
+  }
 }
 
 void Seat::KeyboardLeave() {

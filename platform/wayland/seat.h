@@ -1,6 +1,14 @@
-// The seat's keyboard and pointer as the saver sees them: a key press, a button press or a change
-// of the pointer's place over one of the saver's surfaces becomes one recorded input. The
-// callbacks only record; the host hands the inputs to the core from its pump.
+// The seat's keyboard, pointer and touch screen as the saver sees them: a key press, a button
+// press, a turn of the wheel or a touch on one of the saver's surfaces is a key or a click, and a
+// change of the pointer's place there a move. The callbacks only record; the host hands the inputs
+// to the core from its pump.
+//
+// A device that appears while the saver runs is bound as soon as the seat says so, and the bind
+// is sent at once: the compositor gives its keys only to a client that holds the keyboard, so a key
+// typed before the bind arrives is lost. A key already held when a keyboard that appeared late
+// first enters the saver is that keyboard's first key and counts; keys held when the saver's
+// surface first gets the focus of a keyboard it had from the start do not (the key that started
+// the saver, still down).
 //
 // A compositor sends an enter (and some a motion) when a surface appears under a pointer that
 // stands still. Neither changes the pointer's place, so neither counts as a move; a pointer that
@@ -27,9 +35,10 @@ class Seat {
   // The pointer has entered a surface of the saver: the host sets its cursor there.
   using PointerEntered = std::function<void()>;
 
-  // In the windowed mode only Escape and q end the run (as a close); the mouse ends nothing.
-  Seat(wl_seat* seat, bool windowed, std::deque<SaverInput>& inputs, OriginOf origin_of,
-       PointerEntered pointer_entered);
+  // In the windowed mode only Escape and q end the run (as a close); the mouse and the touch
+  // screen end nothing. The display is the one the seat belongs to; binds are flushed through it.
+  Seat(wl_display* display, wl_seat* seat, bool windowed, std::deque<SaverInput>& inputs,
+       OriginOf origin_of, PointerEntered pointer_entered);
   ~Seat();
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
@@ -45,8 +54,10 @@ class Seat {
   void PointerLeave();
   void PointerMotion(wl_fixed_t x, wl_fixed_t y);
   void PointerButton(uint32_t state);
+  void PointerAxis(wl_fixed_t value);
+  void TouchDown(wl_surface* surface);
   void Keymap(uint32_t format, int fd, uint32_t size);
-  void KeyboardEnter(wl_surface* surface);
+  void KeyboardEnter(wl_surface* surface, const wl_array* keys);
   void KeyboardLeave();
   void Key(uint32_t key, uint32_t state);
   void Modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
@@ -55,6 +66,7 @@ class Seat {
   // Records a move when the pointer's place in the logical space differs from the last one seen.
   void PlacePointer(double x, double y);
 
+  wl_display* display_;
   wl_seat* seat_;
   bool windowed_;
   std::deque<SaverInput>& inputs_;
@@ -62,6 +74,11 @@ class Seat {
   PointerEntered pointer_entered_;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
+  wl_touch* touch_ = nullptr;
+  // The first capabilities have come: a device bound from then on appeared while the saver ran.
+  bool capabilities_known_ = false;
+  // The keyboard appeared while the saver ran and has not entered the saver's surface yet.
+  bool keyboard_new_ = false;
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;

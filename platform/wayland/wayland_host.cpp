@@ -270,7 +270,7 @@ void WaylandHost::Global(wl_registry* registry, uint32_t name, const char* inter
     outputs_changed_ = true;
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat_ == nullptr) {
     seat_ = std::make_unique<Seat>(
-        static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion)), windowed_, inputs_,
+        display_, static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion)), windowed_, inputs_,
         [this](wl_surface* s) { return OriginOf(s); }, [this] { ApplyCursor(); });
   }
 }

@@ -214,6 +214,10 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
+    // A turn of either wheel is a click too, as on the other platforms; it is not passed on to a
+    // preview's host either.
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       if (!closed_) queue_.push_back(Record::Click);
       return 0;
     case WM_MOUSEMOVE:

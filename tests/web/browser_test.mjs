@@ -222,6 +222,17 @@ await test('a touch ends the saver', async () => {
   await done();
 });
 
+await test('a turn of the wheel ends the saver, with Ignore Mouse on', async () => {
+  for (const delta of [{ deltaY: 100 }, { deltaX: -100 }]) {
+    const { page, done } = await freshPage();
+    await startSaver(page, 'saver-wheel');
+    await page.mouse.move(300, 200);
+    await page.mouse.wheel(delta);
+    await waitFor(page, startShown);
+    await done();
+  }
+});
+
 await test('with Ignore Mouse off the fourth move ends the saver, not the third', async () => {
   const { page, done } = await freshPage();
   await page.evaluate(() => localStorage.setItem('Quorvel/Settings/IgnoreMouse', 'False'));

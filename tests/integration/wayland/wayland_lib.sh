@@ -53,9 +53,10 @@ q_session_vars() {
 
 # q_start_sway: the compositor with outputs HEADLESS-1 and HEADLESS-2, a pointer device and a
 # keyboard device (a headless seat has neither, and a device that appears only for one key press
-# races the clients binding it). Skips the test (status 77) without sway. Direct scanout is off:
-# on the headless backend a full-screen buffer handed to the output as it stands never reaches
-# the screenshots.
+# races the clients binding it). With Q_NO_KEYBOARD=1 the seat gets the pointer only, for a test
+# of a keyboard that appears later. Skips the test (status 77) without sway. Direct scanout is
+# off: on the headless backend a full-screen buffer handed to the output as it stands never
+# reaches the screenshots.
 q_start_sway() {
   command -v sway >/dev/null && command -v grim >/dev/null && command -v wtype >/dev/null ||
     { echo "sway, grim or wtype is missing: skipped" >&2; exit 77; }
@@ -94,13 +95,17 @@ CONF
     >/dev/null || q_fail "the second output cannot be sized"
   q_nobody_bg "$QUORVEL_VIRTUAL_POINTER" >"$Q_TMP/pointer.log" 2>&1
   q_track $!
-  q_nobody_bg wtype -s 3600000 >/dev/null 2>&1
-  q_track $!
+  local caps=1
+  if [[ ${Q_NO_KEYBOARD:-} != 1 ]]; then
+    q_nobody_bg wtype -s 3600000 >/dev/null 2>&1
+    q_track $!
+    caps=3
+  fi
   for i in $(seq 1 200); do
-    [[ $(q_nobody swaymsg -t get_seats | jq '.[0].capabilities') == 3 ]] && return 0
+    [[ $(q_nobody swaymsg -t get_seats | jq '.[0].capabilities') == "$caps" ]] && return 0
     sleep 0.1
   done
-  q_fail "the seat has no pointer and keyboard: $(cat "$Q_TMP/pointer.log")"
+  q_fail "the seat has not the capabilities $caps: $(cat "$Q_TMP/pointer.log")"
 }
 
 # q_start_quorvel ARGS...: the saver as nobody in the background; sets Q_PID.

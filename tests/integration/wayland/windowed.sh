@@ -1,6 +1,6 @@
 # --window on the compositor: an ordinary window titled "Quorvel" with a maze, which follows the
-# size the compositor gives it with a new maze of that size, ignores the mouse and ends with
-# status 0 on Escape.
+# size the compositor gives it with a new maze of that size, ignores the mouse (its wheel too) and
+# ends with status 0 on Escape.
 source "$QUORVEL_LIB"
 source "$QUORVEL_WAYLAND_LIB"
 
@@ -40,8 +40,9 @@ fits || q_fail "the maze does not fit the resized window"
 q_keep_shot "$Q_SHOTS/window.png" wayland-window.png
 
 q_click_at $((x + 250)) $((y + 200))
+for button in 4 5 6 7; do q_cursor press "button$button"; done
 for step in 1 2 3 4 5; do q_cursor move 10 10; done
 sleep 1
-q_expect_alive "$Q_PID" "on a click or motion in the window"
+q_expect_alive "$Q_PID" "on a click, a wheel turn or motion in the window"
 q_nobody wtype -k Escape
 q_expect_exit "$Q_PID" 0

@@ -2,7 +2,8 @@
 # family, which needs no check; it is told to report the older family for quorvel.scr, so the
 # saver asks VerifyScreenSavePwd. QUORVEL_CASE names the case:
 #   verify   a stand-in password.cpl beside the saver: a verdict of 0, or of 0x10000 (low 16 bits
-#            zero), keeps the saver running after a key; 1 lets it end with status 0
+#            zero), keeps the saver running after a key or a wheel turn, each checked; 1 lets a
+#            wheel turn end it with status 0
 #   missing  no password.cpl anywhere: the key ends the saver with status 0
 #   change   a stand-in mpr.dll: /a passes "SCRSAVE", the handle and two zeros to
 #            PwdChangePasswordA, the handle sign-extended to the native width
@@ -36,16 +37,23 @@ case $QUORVEL_CASE in
     if [[ $QUORVEL_CASE == verify ]]; then
       for refused in 0 0x10000; do
         echo "$refused" >"$verdict"
-        before=$(wc -l <"$calls")
-        xdotool key a
-        sleep 2
-        qw_expect_running "$QW_PID" "a key with the verdict $refused"
-        (($(wc -l <"$calls") > before)) || q_fail "no password check for the verdict $refused"
+        for input in "key a" "click 4"; do
+          before=$(wc -l <"$calls")
+          # shellcheck disable=SC2086
+          xdotool $input
+          sleep 2
+          qw_expect_running "$QW_PID" "'$input' with the verdict $refused"
+          (($(wc -l <"$calls") > before)) ||
+            q_fail "no password check on '$input' for the verdict $refused"
+        done
       done
       echo 1 >"$verdict"
+      xdotool click 4
+      qw_expect_exit "$QW_PID" 0 15 "a wheel turn with the check allowing the end"
+    else
+      xdotool key a
+      qw_expect_exit "$QW_PID" 0 15 "a key with the check allowing the end"
     fi
-    xdotool key a
-    qw_expect_exit "$QW_PID" 0 15 "a key with the check allowing the end"
     ;;
   change)
     cp "$QUORVEL_FAKE_MPR" "$app/mpr.dll"

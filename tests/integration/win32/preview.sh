@@ -43,9 +43,9 @@ done
 child=$(tr -d '\r' <"$out" | sed -n 's/^child //p')
 [[ $child == "152x112 parent 1" ]] || q_fail "the preview child: '$child', expected '152x112 parent 1'"
 
-# The preview ignores input: a click and a key over the area leave it running.
+# The preview ignores input: a click, a wheel turn and a key over the area leave it running.
 area=$(tr -d '\r' <"$out" | sed -n 's/^area //p')
-xdotool mousemove "${area%,*}" "${area#*,}" mousemove_relative 20 20 click 1 key a
+xdotool mousemove "${area%,*}" "${area#*,}" mousemove_relative 20 20 click 1 click 4 click 6 key a
 sleep 1
 grep -q '^exit' "$out" && q_fail "the preview ended on input: $(cat "$out")"
 qw_shot preview

@@ -2,6 +2,7 @@
 # input of the case named by QUORVEL_CASE:
 #   key:<keysym>   a key press (a letter, a modifier, a system key)
 #   click          a mouse click
+#   wheel:<button> a turn of the wheel (X buttons 4 and 5, WM_MOUSEWHEEL; 6 and 7, WM_MOUSEHWHEEL)
 #   mouse_ignored  mouse moves do nothing with the stored default (IgnoreMouse true); a key ends it
 #   mouse_fourth   with IgnoreMouse "False", the fourth mouse move ends it and not the third
 # QUORVEL_SCREEN sets another screen size, to see the window and the maze follow it.
@@ -54,6 +55,10 @@ case $QUORVEL_CASE in
   click)
     xdotool click 1
     qw_expect_exit "$QW_PID" 0 15 "after a click"
+    ;;
+  wheel:*)
+    xdotool click "${QUORVEL_CASE#wheel:}"
+    qw_expect_exit "$QW_PID" 0 15 "after the wheel button ${QUORVEL_CASE#wheel:}"
     ;;
   mouse_ignored)
     for m in "${moves[@]}"; do move "$m"; done

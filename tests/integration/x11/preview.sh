@@ -27,7 +27,7 @@ Q_SHOT_WINDOW=$parent q_wait_cell_size "$Q_TMP/preview.png" 8
 # Input never ends a preview.
 xdotool mousemove --window "$parent" 10 10 mousemove --window "$parent" 60 60 \
   mousemove --window "$parent" 90 30 mousemove --window "$parent" 120 80
-xdotool click 1
+xdotool click 1 click 4 click 5
 sleep 1
 q_expect_alive "$Q_PID" "on input"
 

@@ -1,5 +1,7 @@
 # The full-screen saver shows a maze and ends with status 0 on the input named by Q_INPUT: a key
-# press, a click, or (with IgnoreMouse stored False) the fourth pointer motion and not before.
+# press, a click, a turn of the wheel (buttons 4 to 7), or (with IgnoreMouse stored False) the
+# fourth pointer motion and not before. A tap on a touch screen reaches the saver as the server's
+# emulated button 1, which is the click.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -20,6 +22,7 @@ q_expect_alive "$Q_PID" "before any input"
 case $Q_INPUT in
   key) xdotool key shift ;;
   click) xdotool click 1 ;;
+  wheel:*) xdotool click "${Q_INPUT#wheel:}" ;;
   motion)
     for step in 1 2 3; do
       xdotool mousemove $((500 + 10 * step)) 400

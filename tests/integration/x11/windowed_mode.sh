@@ -23,7 +23,8 @@ state=$(xprop -id "$window" _NET_WM_STATE)
 
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
 xdotool mousemove --window "$window" 30 30 mousemove --window "$window" 200 150 \
-  mousemove --window "$window" 100 90 mousemove --window "$window" 300 200 click 1
+  mousemove --window "$window" 100 90 mousemove --window "$window" 300 200 click 1 click 4 \
+  click 5
 xdotool key a space Return F1
 sleep 1
 q_expect_alive "$Q_PID" "on the mouse or other keys"
