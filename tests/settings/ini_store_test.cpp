@@ -298,6 +298,69 @@ TEST_F(IniStoreTest, WritesThroughAChainOfLinksToTheFinalTarget) {
   EXPECT_EQ(names, (std::vector<std::string>{"current.ini", "settings.ini"}));
 }
 
+// Links whose relative targets climb out of a folder that is itself reached through a link: each
+// hop counts from the folder that really holds its link, as the kernel follows it, so the write
+// replaces the file every reader sees and no look-alike appears beside the link's own path.
+TEST_F(IniStoreTest, RelativeLinksCountFromTheFolderThatReallyHoldsThem) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path& root)> make;  // the settings path; its target holds 7
+  };
+  const auto settings_file = [](const fs::path& at) {
+    fs::create_directories(at.parent_path());
+    std::ofstream(at) << "[Settings]\nGenSpeed=7\n";
+  };
+  const Case cases[] = {
+      {"config folder a link, file a relative link out of it",
+       [&](const fs::path& root) {
+         fs::create_directories(root / "sync" / "config" / "Quorvel");
+         settings_file(root / "sync" / "dotfiles" / "Quorvel.ini");
+         fs::create_directories(root / "home");
+         fs::create_directory_symlink("../sync/config", root / "home" / ".config");
+         fs::create_symlink("../../dotfiles/Quorvel.ini",
+                            root / "sync" / "config" / "Quorvel" / "Quorvel.ini");
+         return root / "home" / ".config" / "Quorvel" / "Quorvel.ini";
+       }},
+      {"second, relative link in a folder reached through a link",
+       [&](const fs::path& root) {
+         fs::create_directories(root / "real" / "links");
+         settings_file(root / "real" / "data" / "Quorvel.ini");
+         fs::create_directory_symlink(root / "real" / "links", root / "links");
+         fs::create_symlink("../data/Quorvel.ini", root / "real" / "links" / "q.ini");
+         fs::create_directories(root / "home" / "Quorvel");
+         fs::create_symlink(root / "links" / "q.ini", root / "home" / "Quorvel" / "Quorvel.ini");
+         return root / "home" / "Quorvel" / "Quorvel.ini";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = folder / "case";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path path = c.make(root);
+    const fs::path target = fs::canonical(path);
+    const std::vector<fs::path> before(fs::recursive_directory_iterator(root), {});
+
+    IniFileStore store(path);
+    ASSERT_TRUE(Write(store, "GenSpeed", "3"));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::canonical(path), target);
+    std::ifstream in(target);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Settings]\nGenSpeed=3\n");
+    const std::vector<fs::path> after(fs::recursive_directory_iterator(root), {});
+    EXPECT_EQ(after.size(), before.size());
+
+    IniFileStore reader(path);
+    SaverSettings saver;
+    saver.RunMode = ModeSaver;
+    ReadSaverSettings(reader, saver);
+    EXPECT_EQ(saver.GenSpeed, 3.0F);
+    EXPECT_EQ(ReadDialogSettings(reader).GenSpeed, 3);
+  }
+}
+
 TEST_F(IniStoreTest, LinkLoopRefusesTheWrite) {
   fs::create_directories(file.parent_path());
   fs::create_symlink("Quorvel.ini", file);
