@@ -139,6 +139,30 @@ TEST_F(IniStoreTest, FileWithoutTheSectionGetsItAppended) {
   EXPECT_EQ(FileContents(), "[Other]\nA=1\n\n[Settings]\nAlgorithm=2\n");
 }
 
+// A file written with CRLF line breaks (as Windows editors do) comes back with CRLF throughout,
+// also on the lines a write replaces or adds; a file's first line break decides, and lines the
+// write does not touch keep theirs.
+TEST_F(IniStoreTest, WritesKeepTheFilesOwnLineBreaks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Settings]\r\ngenspeed=5\r\n\r\n[Third]\r\nX=1",
+       "[Settings]\r\nGenSpeed=3\r\nMinCellSize=4\r\n\r\n[Third]\r\nX=1\r\n"},
+      {"[Other]\r\nA=1\r\n", "[Other]\r\nA=1\r\n\r\n[Settings]\r\nGenSpeed=3\r\nMinCellSize=4\r\n"},
+      {"[Other]\r\nA=1", "[Other]\r\nA=1\r\n\r\n[Settings]\r\nGenSpeed=3\r\nMinCellSize=4\r\n"},
+      {"[Other]\nA=1", "[Other]\nA=1\n\n[Settings]\nGenSpeed=3\nMinCellSize=4\n"},
+      {"", "[Settings]\nGenSpeed=3\nMinCellSize=4\n"},
+      {"[Settings]\r\nA=1\nB=2\n", "[Settings]\r\nA=1\nB=2\nGenSpeed=3\r\nMinCellSize=4\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE(before);
+    WriteFile(before);
+    IniFileStore store(file);
+    const SettingText values[] = {{"GenSpeed", "3"}, {"MinCellSize", "4"}};
+    ASSERT_EQ(store.WriteSettings(kApplication, kSection, values), std::nullopt);
+    EXPECT_EQ(FileContents(), after);
+    EXPECT_EQ(Read(store, "GenSpeed"), "3");
+  }
+}
+
 // A failure at any step of the write leaves the old file byte for byte, no temporary file
 // behind, and a store that writes again once the fault is gone.
 TEST_F(IniStoreTest, FailedWriteAtAnyStepLeavesTheOldFileIntact) {
@@ -264,7 +288,7 @@ TEST_F(IniStoreTest, ByteOrderMarkIsSkippedAndKept) {
   IniFileStore store(file);
   EXPECT_EQ(Read(store, "GenSpeed"), "7");
   ASSERT_TRUE(Write(store, "GenSpeed", "3"));
-  EXPECT_EQ(FileContents(), "\xEF\xBB\xBF[Settings]\r\nGenSpeed=3\n");
+  EXPECT_EQ(FileContents(), "\xEF\xBB\xBF[Settings]\r\nGenSpeed=3\r\n");
 }
 
 // A settings file kept as a link (through a chain of them, one relative): the write lands in the
