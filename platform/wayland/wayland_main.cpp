@@ -1,6 +1,9 @@
 #include "platform/wayland/wayland_main.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/x11/gtk_dialogs.h"
 #include "shell/command_line.h"
@@ -23,7 +26,14 @@ int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore
   GtkDialogs dialogs;
   WaylandHost host(display, launch, dialogs);
   Program program(host, store, settings);
-  return program.Run();
+  const int status = program.Run();
+  // As on X11, a display that goes away ends the program as a failure, with one line.
+  if (const std::optional<std::string>& lost = host.LostConnection()) {
+    std::fprintf(stderr, "quorvel: the connection to the Wayland compositor was lost: %s\n",
+                 lost->c_str());
+    return EXIT_FAILURE;
+  }
+  return status;
 }
 
 }  // namespace quorvel

@@ -12,7 +12,8 @@ namespace quorvel {
 wl_display* ConnectWayland();
 
 // Runs the program on the connection, which it closes; the exit status. A preview has no window
-// to live in (no client can reach another's windows) and ends at once, successfully.
+// to live in (no client can reach another's windows) and ends at once, successfully. A compositor
+// that goes away while the program runs ends it with status 1 and one line on stderr.
 int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore& store);
 
 }  // namespace quorvel
