@@ -120,7 +120,7 @@ void StagedFile::Revert() {
   if (earlier_.empty()) {
     ::unlink(target_.c_str());
   } else {
-    // Should the rename fail, the earlier file at least stays under its hidden name.
+    // Should the rename fail, the earlier file at least stays under its second name.
     std::rename(earlier_.c_str(), target_.c_str());
     earlier_.clear();
   }

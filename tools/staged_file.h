@@ -23,7 +23,7 @@ class StagedFile {
   // Flushes and closes the temporary file; false on any write error.
   bool Finish();
   // Renames the finished temporary file over the target; on failure, why, and the target is as
-  // it was. When revertible, the file it replaces keeps a second, hidden name until the
+  // it was. When revertible, the file it replaces keeps a second name (TARGET.old.XXXXXX) until the
   // StagedFile goes, so that Revert can put it back.
   std::optional<std::string> Commit(bool revertible);
   // Undoes a revertible Commit: the earlier file, or none, is at the target again.
@@ -31,12 +31,12 @@ class StagedFile {
   const std::string& Target() const { return target_; }
 
  private:
-  // Gives the file at the target its hidden second name; on failure, why.
+  // Gives the file at the target its second name; on failure, why.
   std::optional<std::string> KeepEarlier();
 
   std::string target_;
   std::string temp_;
-  std::string earlier_;  // the replaced file's hidden name, while one is kept
+  std::string earlier_;  // the replaced file's second name, while one is kept
   std::FILE* stream_ = nullptr;
   bool committed_ = false;
 };
