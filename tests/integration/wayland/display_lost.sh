@@ -13,6 +13,7 @@ q_expect_alive "$Q_PID" "before the compositor went away"
 
 kill "$Q_SWAY_PID"
 q_expect_exit "$Q_PID" 1 10
-[[ $(wc -l <"$Q_TMP/stderr.log") == 1 ]] ||
-  q_fail "not one line on stderr: $(cat "$Q_TMP/stderr.log")"
-q_log "stderr: $(cat "$Q_TMP/stderr.log")"
+err=$(<"$Q_TMP/stderr.log")
+[[ $(wc -l <"$Q_TMP/stderr.log") == 1 && $err == "quorvel: the connection to the "* ]] ||
+  q_fail "not one line of the saver's own on stderr: $err"
+q_log "stderr: $err"

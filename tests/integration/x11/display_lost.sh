@@ -1,4 +1,5 @@
-# The X server going away under the running saver ends it with status 1 and one line on stderr.
+# The X server going away under the running saver ends it with status 1 and one line on stderr
+# that says so, the same as when a Wayland compositor goes.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -13,6 +14,7 @@ q_expect_alive "$Q_PID" "before the server went away"
 
 kill "$Q_XVFB_PID"
 q_expect_exit "$Q_PID" 1 10
-[[ $(wc -l <"$Q_TMP/stderr.log") == 1 ]] ||
-  q_fail "not one line on stderr: $(cat "$Q_TMP/stderr.log")"
-q_log "stderr: $(cat "$Q_TMP/stderr.log")"
+err=$(<"$Q_TMP/stderr.log")
+[[ $(wc -l <"$Q_TMP/stderr.log") == 1 && $err == "quorvel: the connection to the "* ]] ||
+  q_fail "not one line of the saver's own on stderr: $err"
+q_log "stderr: $err"
