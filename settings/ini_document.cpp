@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
 constexpr char kLineBreak = '\n';
+constexpr char kCarriageReturn = '\r';
 constexpr char kAssign = '=';
 constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
@@ -63,12 +64,29 @@ bool IniDocument::IsStorableText(std::string_view text) {
 IniDocument::IniDocument(std::string_view contents) {
   byte_order_mark_ = contents.starts_with(kByteOrderMark);
   if (byte_order_mark_) contents.remove_prefix(kByteOrderMark.size());
+  const std::size_t first_break = contents.find(kLineBreak);
+  crlf_ = first_break != std::string_view::npos && first_break > 0 &&
+          contents[first_break - 1] == kCarriageReturn;
   while (!contents.empty()) {
     const std::size_t end = contents.find(kLineBreak);
     lines_.emplace_back(contents.substr(0, end));
-    if (end == std::string_view::npos) break;
+    if (end == std::string_view::npos) {
+      // The last line gets a line break when written, the file's own kind.
+      lines_.back() += LineEnd();
+      break;
+    }
     contents.remove_prefix(end + 1);
   }
+}
+
+std::string_view IniDocument::LineEnd() const {
+  return crlf_ ? std::string_view(&kCarriageReturn, 1) : std::string_view();
+}
+
+std::string IniDocument::NewLine(std::string_view text) const {
+  std::string line(text);
+  line += LineEnd();
+  return line;
 }
 
 std::optional<std::string_view> IniDocument::SectionName(std::string_view line) {
@@ -107,7 +125,7 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view text) {
   if (const std::optional<KeyLine> found = FindLine(section, key)) {
-    lines_[found->index] = KeyLineText(key, text);
+    lines_[found->index] = NewLine(KeyLineText(key, text));
     return;
   }
   // After the last non-blank line of the first section of that name, so a blank line that
@@ -124,15 +142,16 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (inside && !Trim(lines_[i]).empty()) insert_at = i + 1;
   }
   if (insert_at) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insert_at), KeyLineText(key, text));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insert_at),
+                  NewLine(KeyLineText(key, text)));
     return;
   }
-  if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
+  if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back(NewLine(""));
   std::string header(1, kSectionOpen);
   header += section;
   header += kSectionClose;
-  lines_.push_back(std::move(header));
-  lines_.push_back(KeyLineText(key, text));
+  lines_.push_back(NewLine(header));
+  lines_.push_back(NewLine(KeyLineText(key, text)));
 }
 
 std::string IniDocument::Contents() const {

@@ -1,6 +1,7 @@
 // The text of an INI file as its lines, with the look-up and the in-place edit of one key. Lines
 // it is not asked to change come back out exactly as they went in. A UTF-8 byte-order mark at the
 // start, which some editors write, is not part of the first line and is written back as found.
+// The lines it writes end as the file's first line does: CRLF or LF.
 #pragma once
 
 #include <optional>
@@ -39,9 +40,14 @@ class IniDocument {
   // The section a line opens, if it is a [Section] line.
   static std::optional<std::string_view> SectionName(std::string_view line);
   std::optional<KeyLine> FindLine(std::string_view section, std::string_view key) const;
+  // What a line of this document holds before its "\n": "\r" in a CRLF file, else nothing.
+  std::string_view LineEnd() const;
+  // A line of the given text that ends as the document's lines do.
+  std::string NewLine(std::string_view text) const;
 
   std::vector<std::string> lines_;
   bool byte_order_mark_ = false;
+  bool crlf_ = false;
 };
 
 }  // namespace quorvel

@@ -12,7 +12,8 @@ namespace quorvel {
 namespace {
 
 constexpr float kDefaultSpeed = 2.0F;
-constexpr int16_t kDefaultAlgorithm = 0;
+constexpr int16_t kDefaultAlgorithm = 0;  // a random choice of the three generators
+constexpr int16_t kHighestAlgorithm = 3;
 constexpr bool kDefaultShowSolve = true;
 constexpr bool kDefaultShowBackTracks = true;
 constexpr bool kDefaultIgnoreMouse = true;
@@ -62,6 +63,10 @@ void ReadSaverSettings(SettingsStore& store, SaverSettings& settings) {
   settings.SolveSpeed =
       std::clamp(read.Single(kKeySolveSpeed, kDefaultSpeed), kSaverLowestSpeed, kSaverHighestSpeed);
   settings.Algorithm = read.Int16(kKeyAlgorithm, kDefaultAlgorithm);
+  // A number that names none of the three generators would leave the grid walled for ever.
+  if (settings.Algorithm < kDefaultAlgorithm || settings.Algorithm > kHighestAlgorithm) {
+    settings.Algorithm = kDefaultAlgorithm;
+  }
   settings.ShowBackTracks = read.Boolean(kKeyShowBackTracks, kDefaultShowBackTracks);
   settings.ShowSolve = read.Boolean(kKeyShowSolve, kDefaultShowSolve);
   if (settings.RunMode == ModePreview) {

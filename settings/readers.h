@@ -16,7 +16,8 @@ namespace quorvel {
 // preview, IgnoreMouse, MaxCellSize and MinCellSize, in that order, with the saver's defaults. A
 // preview gets IgnoreMouse true and the cell sizes 4 and 8 without reading them.
 // Values that would break the saver are clamped: speeds into 1 to 10 (a larger one would make the
-// step delay count for ever), cell sizes into 2 to 50.
+// step delay count for ever), cell sizes into 2 to 50; an Algorithm outside 0 to 3 reads as 0, a
+// random choice, as the options dialog shows it.
 void ReadSaverSettings(SettingsStore& store, SaverSettings& settings);
 
 // What the options dialog's Load reads, before it fits the values to its controls' ranges.

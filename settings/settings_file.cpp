@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -62,6 +64,30 @@ bool IsTempName(const std::string& name, const std::string& prefix) {
          name.starts_with(prefix) && name.ends_with(kTempSuffix);
 }
 
+// The folder a path's last name sits in; "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// The path with every link and "." or ".." in it resolved by the kernel; nullopt with errno set
+// when some part of it cannot be followed.
+std::optional<std::filesystem::path> RealPath(const std::filesystem::path& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  if (!real) return std::nullopt;
+  return std::filesystem::path(real.get());
+}
+
+// The path of a file that is no link, or of none yet, in the words of its real folder, which is
+// what a caller sees and where the temporary file of a write goes. A path whose folder does not
+// exist yet, or that ends in "." or "..", stays as it is.
+std::filesystem::path InRealFolder(const std::filesystem::path& path) {
+  const std::filesystem::path name = path.filename();
+  if (name.empty() || name == "." || name == "..") return path;
+  const std::optional<std::filesystem::path> folder = RealPath(FolderOf(path));
+  return folder ? *folder / name : path;
+}
+
 }  // namespace
 
 FileReading ReadRegularFile(const std::filesystem::path& file, std::size_t max_size) {
@@ -101,19 +127,32 @@ std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& f
   std::filesystem::path path = file;
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return path;
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
       problem = ErrorText(errno);
       return std::nullopt;
     }
-    if (!S_ISLNK(st.st_mode)) return path;
+    // A path that is no link stands as the caller named it; the end of a chain is named from
+    // its real folder.
+    if (!exists || !S_ISLNK(st.st_mode)) return hop == 0 ? path : InRealFolder(path);
     std::error_code error;
     const std::filesystem::path next = std::filesystem::read_symlink(path, error);
     if (error) {
       problem = error.message();
       return std::nullopt;
     }
-    path = next.is_absolute() ? next : (path.parent_path() / next).lexically_normal();
+    if (next.is_absolute()) {
+      path = next;
+      continue;
+    }
+    // A relative target counts from the folder that really holds the link: its ".." steps out
+    // of that folder, not out of whatever link led to it.
+    const std::optional<std::filesystem::path> folder = RealPath(FolderOf(path));
+    if (!folder) {
+      problem = ErrorText(errno);
+      return std::nullopt;
+    }
+    path = *folder / next;
   }
   problem = ErrorText(ELOOP);
   return std::nullopt;

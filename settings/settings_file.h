@@ -22,9 +22,10 @@ struct FileReading {
 // device swapped in between is never read.
 FileReading ReadRegularFile(const std::filesystem::path& file, std::size_t max_size);
 
-// The file a path finally names once every symbolic link on the way is followed (a missing
-// target is returned as it stands, so a write creates it); nullopt with the reason in `problem`
-// when the chain cannot be followed (a loop, an unreadable link).
+// The file a path finally names once every symbolic link on the way is followed as the kernel
+// follows it: a relative target counts from the folder that really holds its link, whatever links
+// led to that folder. A missing target is returned too, so a write creates it; nullopt with the
+// reason in `problem` when the chain cannot be followed (a loop, an unreadable link).
 std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& file,
                                                   std::string& problem);
 

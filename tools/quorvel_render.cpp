@@ -1,6 +1,7 @@
 // quorvel-render: draws one maze cycle of the saver headlessly and writes it as a PNG, and
 // optionally its layout as JSON. Any bad argument, a surface that cannot hold one cell or a file
-// that cannot be written ends with one line on standard error, exit status 2 and no file written.
+// that cannot be written ends with one line on standard error, exit status 2 and no file written
+// or replaced. Only a regular file, or none, at either path is ever replaced.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,12 +38,17 @@ the surface as a PNG.
   -h, --help                   print this text and exit
 
 Each option is given once. Any bad argument, a surface that cannot hold one cell or a file that
-cannot be written ends with one line on standard error, exit status 2 and no file written.
+cannot be written ends with one line on standard error, exit status 2 and no file written. Only
+a regular file at --out or --layout is replaced; a folder, link, FIFO or device there is refused.
 )";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quorvel-render: %s\n", message.c_str());
   return kFailure;
+}
+
+int CannotWrite(const std::string& path, const std::string& reason) {
+  return Fail("cannot write " + path + ": " + reason);
 }
 
 }  // namespace
@@ -59,6 +65,15 @@ int main(int argc, char** argv) {
   const auto options = ParseRenderOptions(args, error);
   if (!options) return Fail(error + " (" + kUsage + ")");
 
+  // Both targets are checked, and their temporary files made, before anything is drawn.
+  StagedFile png(options->OutPath);
+  if (auto problem = png.Open()) return CannotWrite(options->OutPath, *problem);
+  std::unique_ptr<StagedFile> layout;
+  if (!options->LayoutPath.empty()) {
+    layout = std::make_unique<StagedFile>(options->LayoutPath);
+    if (auto problem = layout->Open()) return CannotWrite(options->LayoutPath, *problem);
+  }
+
   auto maze = std::make_unique<HeadlessMaze>();
   RenderHeadless(*options, *maze);
   if (!maze->Result.laid_out) {
@@ -67,26 +82,26 @@ int main(int argc, char** argv) {
                 " pixels after its margin");
   }
 
-  // Both files are written in full under temporary names before either takes its real name.
-  StagedFile png(options->OutPath);
-  if (!png.Open() || !WritePng(maze->Surface, png.Stream()) || !png.Finish()) {
+  // Both files are written in full under their temporary names before either takes its real one.
+  if (!WritePng(maze->Surface, png.Stream()) || !png.Finish()) {
     return Fail("cannot write " + options->OutPath);
   }
-  std::unique_ptr<StagedFile> layout;
-  if (!options->LayoutPath.empty()) {
-    layout = std::make_unique<StagedFile>(options->LayoutPath);
+  if (layout) {
     const std::string json = LayoutJson(maze->Grid, maze->Colors, maze->Result.algorithm);
-    if (!layout->Open() ||
-        std::fwrite(json.data(), 1, json.size(), layout->Stream()) != json.size() ||
+    if (std::fwrite(json.data(), 1, json.size(), layout->Stream()) != json.size() ||
         !layout->Finish()) {
       return Fail("cannot write " + options->LayoutPath);
     }
   }
-  if (!png.Commit()) return Fail("cannot write " + options->OutPath);
-  if (layout && !layout->Commit()) {
-    // The image alone would be half a result: take it back.
-    std::remove(options->OutPath.c_str());
-    return Fail("cannot write " + options->LayoutPath);
+  if (auto problem = png.Commit(layout != nullptr)) {
+    return CannotWrite(options->OutPath, *problem);
+  }
+  if (layout) {
+    if (auto problem = layout->Commit(false)) {
+      // The image alone would be half a result: the earlier image, or none, comes back.
+      png.Revert();
+      return CannotWrite(options->LayoutPath, *problem);
+    }
   }
   return 0;
 }

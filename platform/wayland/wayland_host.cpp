@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -640,6 +641,8 @@ bool WaylandHost::Read(int timeout_ms) {
   }
   if (wl_display_dispatch_pending(display_) < 0 || wl_display_get_error(display_) != 0) {
     connection_lost_ = true;
+    const int error = wl_display_get_error(display_);
+    lost_connection_ = std::strerror(error != 0 ? error : EPIPE);
     return false;
   }
   last_read_ = FramePacer::Clock::now();

@@ -95,6 +95,9 @@ class WaylandHost final : public Host, public Presenter {
 
   void Changed(const PixelRect& rect) override;
 
+  // Why the connection to the compositor broke while the program ran, once it has.
+  const std::optional<std::string>& LostConnection() const { return lost_connection_; }
+
   // The protocol's callbacks; public only so that the listener tables can reach them.
   struct Output;
   struct View;
@@ -175,6 +178,7 @@ class WaylandHost final : public Host, public Presenter {
   bool activation_pending_ = false;
   bool closed_ = false;
   bool connection_lost_ = false;
+  std::optional<std::string> lost_connection_;
   FramePacer::Clock::time_point last_read_{};
 
   std::deque<SaverInput> inputs_;

@@ -1,6 +1,9 @@
 #include "platform/wayland/wayland_main.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/linux/host_services.h"
 #include "platform/x11/gtk_dialogs.h"
@@ -21,6 +24,7 @@ int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore
   }
   int status = EXIT_SUCCESS;
   int signal = 0;
+  std::optional<std::string> lost;
   {
     SaverSettings settings;
     // GTK finds the session's compositor by itself and opens its own connection.
@@ -29,6 +33,13 @@ int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore
     Program program(host, store, settings);
     status = program.Run();
     signal = host.ClosingSignal();
+    lost = host.LostConnection();
+  }
+  // As on X11, a display that goes away ends the program as a failure, with one line.
+  if (lost) {
+    std::fprintf(stderr, "quorvel: the connection to the Wayland compositor was lost: %s\n",
+                 lost->c_str());
+    return EXIT_FAILURE;
   }
   return EndBySignal(signal, status);
 }

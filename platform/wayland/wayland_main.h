@@ -13,7 +13,8 @@ wl_display* ConnectWayland();
 
 // Runs the program on the connection, which it closes; the exit status, unless a close signal
 // ended the run: the process then dies by it. A preview has no window to live in (no client can
-// reach another's windows) and ends at once, successfully.
+// reach another's windows) and ends at once, successfully. A compositor that goes away while the
+// program runs ends it with status 1 and one line on stderr.
 int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore& store);
 
 }  // namespace quorvel

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,14 @@ int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// The server went away: nothing more can be shown, and Xlib would end the program after this
+// anyway. It ends here, with one line that says why in place of Xlib's own (one line or two, by
+// the error), and the same status as when the Wayland compositor goes.
+int ReportLostDisplay(Display*) {
+  std::fputs("quorvel: the connection to the X server was lost\n", stderr);
+  std::exit(EXIT_FAILURE);
+}
+
 void SetAtomProperty(Display* display, Window window, const char* property,
                      std::initializer_list<const char*> values) {
   std::vector<Atom> atoms;
@@ -74,6 +84,7 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
       wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
       presenter_(display) {
   XSetErrorHandler(IgnoreXError);
+  XSetIOErrorHandler(ReportLostDisplay);
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
   // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
   if (!foreign_window_.has_value() && !windowed_) lock_.emplace();

@@ -39,7 +39,8 @@ trap q_cleanup EXIT
 # Remembers a background process so that it is ended with the test.
 q_track() { Q_PIDS+=("$1"); }
 
-# q_start_xvfb [Xvfb arguments...]: a private server on a free display; sets DISPLAY.
+# q_start_xvfb [Xvfb arguments...]: a private server on a free display; sets DISPLAY, and
+# Q_XVFB_PID to the server's process.
 # Default screen: 1024x768x24. Xvfb picks the display itself (-displayfd), taking its lock file
 # atomically, so tests started side by side never end up sharing one server.
 q_start_xvfb() {
@@ -50,6 +51,7 @@ q_start_xvfb() {
   Xvfb -displayfd 3 -nolisten tcp "${args[@]}" 3>"$number_file" >"$Q_TMP/xvfb.log" 2>&1 &
   local pid=$!
   q_track "$pid"
+  Q_XVFB_PID=$pid
   local n i
   for i in $(seq 1 100); do
     n=$(tr -dc 0-9 <"$number_file")

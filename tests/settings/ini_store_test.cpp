@@ -139,6 +139,30 @@ TEST_F(IniStoreTest, FileWithoutTheSectionGetsItAppended) {
   EXPECT_EQ(FileContents(), "[Other]\nA=1\n\n[Settings]\nAlgorithm=2\n");
 }
 
+// A file written with CRLF line breaks (as Windows editors do) comes back with CRLF throughout,
+// also on the lines a write replaces or adds; a file's first line break decides, and lines the
+// write does not touch keep theirs.
+TEST_F(IniStoreTest, WritesKeepTheFilesOwnLineBreaks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Settings]\r\ngenspeed=5\r\n\r\n[Third]\r\nX=1",
+       "[Settings]\r\nGenSpeed=3\r\nMinCellSize=4\r\n\r\n[Third]\r\nX=1\r\n"},
+      {"[Other]\r\nA=1\r\n", "[Other]\r\nA=1\r\n\r\n[Settings]\r\nGenSpeed=3\r\nMinCellSize=4\r\n"},
+      {"[Other]\r\nA=1", "[Other]\r\nA=1\r\n\r\n[Settings]\r\nGenSpeed=3\r\nMinCellSize=4\r\n"},
+      {"[Other]\nA=1", "[Other]\nA=1\n\n[Settings]\nGenSpeed=3\nMinCellSize=4\n"},
+      {"", "[Settings]\nGenSpeed=3\nMinCellSize=4\n"},
+      {"[Settings]\r\nA=1\nB=2\n", "[Settings]\r\nA=1\nB=2\nGenSpeed=3\r\nMinCellSize=4\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE(before);
+    WriteFile(before);
+    IniFileStore store(file);
+    const SettingText values[] = {{"GenSpeed", "3"}, {"MinCellSize", "4"}};
+    ASSERT_EQ(store.WriteSettings(kApplication, kSection, values), std::nullopt);
+    EXPECT_EQ(FileContents(), after);
+    EXPECT_EQ(Read(store, "GenSpeed"), "3");
+  }
+}
+
 // A failure at any step of the write leaves the old file byte for byte, no temporary file
 // behind, and a store that writes again once the fault is gone.
 TEST_F(IniStoreTest, FailedWriteAtAnyStepLeavesTheOldFileIntact) {
@@ -264,7 +288,7 @@ TEST_F(IniStoreTest, ByteOrderMarkIsSkippedAndKept) {
   IniFileStore store(file);
   EXPECT_EQ(Read(store, "GenSpeed"), "7");
   ASSERT_TRUE(Write(store, "GenSpeed", "3"));
-  EXPECT_EQ(FileContents(), "\xEF\xBB\xBF[Settings]\r\nGenSpeed=3\n");
+  EXPECT_EQ(FileContents(), "\xEF\xBB\xBF[Settings]\r\nGenSpeed=3\r\n");
 }
 
 // A settings file kept as a link (through a chain of them, one relative): the write lands in the
@@ -296,6 +320,69 @@ TEST_F(IniStoreTest, WritesThroughAChainOfLinksToTheFinalTarget) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"current.ini", "settings.ini"}));
+}
+
+// Links whose relative targets climb out of a folder that is itself reached through a link: each
+// hop counts from the folder that really holds its link, as the kernel follows it, so the write
+// replaces the file every reader sees and no look-alike appears beside the link's own path.
+TEST_F(IniStoreTest, RelativeLinksCountFromTheFolderThatReallyHoldsThem) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path& root)> make;  // the settings path; its target holds 7
+  };
+  const auto settings_file = [](const fs::path& at) {
+    fs::create_directories(at.parent_path());
+    std::ofstream(at) << "[Settings]\nGenSpeed=7\n";
+  };
+  const Case cases[] = {
+      {"config folder a link, file a relative link out of it",
+       [&](const fs::path& root) {
+         fs::create_directories(root / "sync" / "config" / "Quorvel");
+         settings_file(root / "sync" / "dotfiles" / "Quorvel.ini");
+         fs::create_directories(root / "home");
+         fs::create_directory_symlink("../sync/config", root / "home" / ".config");
+         fs::create_symlink("../../dotfiles/Quorvel.ini",
+                            root / "sync" / "config" / "Quorvel" / "Quorvel.ini");
+         return root / "home" / ".config" / "Quorvel" / "Quorvel.ini";
+       }},
+      {"second, relative link in a folder reached through a link",
+       [&](const fs::path& root) {
+         fs::create_directories(root / "real" / "links");
+         settings_file(root / "real" / "data" / "Quorvel.ini");
+         fs::create_directory_symlink(root / "real" / "links", root / "links");
+         fs::create_symlink("../data/Quorvel.ini", root / "real" / "links" / "q.ini");
+         fs::create_directories(root / "home" / "Quorvel");
+         fs::create_symlink(root / "links" / "q.ini", root / "home" / "Quorvel" / "Quorvel.ini");
+         return root / "home" / "Quorvel" / "Quorvel.ini";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = folder / "case";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path path = c.make(root);
+    const fs::path target = fs::canonical(path);
+    const std::vector<fs::path> before(fs::recursive_directory_iterator(root), {});
+
+    IniFileStore store(path);
+    ASSERT_TRUE(Write(store, "GenSpeed", "3"));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::canonical(path), target);
+    std::ifstream in(target);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Settings]\nGenSpeed=3\n");
+    const std::vector<fs::path> after(fs::recursive_directory_iterator(root), {});
+    EXPECT_EQ(after.size(), before.size());
+
+    IniFileStore reader(path);
+    SaverSettings saver;
+    saver.RunMode = ModeSaver;
+    ReadSaverSettings(reader, saver);
+    EXPECT_EQ(saver.GenSpeed, 3.0F);
+    EXPECT_EQ(ReadDialogSettings(reader).GenSpeed, 3);
+  }
 }
 
 TEST_F(IniStoreTest, LinkLoopRefusesTheWrite) {

@@ -111,6 +111,22 @@ TEST(SaverReaderTest, UnconvertibleTextsReadAsDefaults) {
   EXPECT_EQ(s.MinCellSize, 2);
 }
 
+// An Algorithm that names none of the three generators would leave the grid walled for ever; the
+// saver reads it as 0, a random choice, as the dialog shows it. Each of 0 to 3 stays as stored.
+TEST(SaverReaderTest, AlgorithmOutsideZeroToThreeReadsAsRandom) {
+  const std::pair<const char*, int16_t> cases[] = {
+      {"4", 0}, {"-1", 0}, {"1e1", 0}, {"3.5", 0}, {"32767", 0}, {"-32768", 0}, {"0", 0},
+      {"1", 1}, {"2", 2},  {"3", 3},   {"2.5", 2}, {"0.5", 0},   {"3.4", 3},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    RecordingStore store;
+    store.Put("Algorithm", text);
+    EXPECT_EQ(ReadSaver(store).Algorithm, expected);
+    EXPECT_EQ(ReadSaver(store, ModePreview).Algorithm, expected);
+  }
+}
+
 // Values that would hang or break the saver are pulled into the range it can run with.
 TEST(SaverReaderTest, SpeedsAndCellSizesAreClampedToWhatTheSaverCanRun) {
   struct Case {

@@ -141,6 +141,30 @@ TEST(SaverWindow, InitializeSetsThePausesAndSeedsTheRandomSourceFromTheClock) {
   EXPECT_EQ(run.host.random.seeds[0], SeedFromClock(45296.5F));
 }
 
+// A stored Algorithm that names no generator still gets a maze carved: a wall opens somewhere.
+TEST(SaverWindow, AnAlgorithmOutOfRangeStillCarvesAMaze) {
+  for (const char* stored : {"4", "-1", "1e1", "3.5"}) {
+    SCOPED_TRACE(stored);
+    ProgramRun run("/s");
+    run.store.WriteSetting("Quorvel", "Settings", "Algorithm", stored);
+    run.store.WriteSetting("Quorvel", "Settings", "MaxCellSize", "4");
+    run.store.WriteSetting("Quorvel", "Settings", "MinCellSize", "4");
+    bool carved = false;
+    run.host.on_pump = [&](testing::FakeHost&) {
+      if (run.program.SaverWindow() == nullptr) return;
+      const CellArray& cells = run.program.SaverWindow()->grid.Cells;
+      for (int row = 0; row < cells.Rows(); ++row) {
+        for (int col = 0; col < cells.Cols(); ++col) {
+          carved = carved || (cells(row, col) & AllWalls) != AllWalls;
+        }
+      }
+    };
+    run.host.At(kClosePump, Input::KeyDown);
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(carved);
+  }
+}
+
 TEST(SaverWindow, TheCycleRunsAndKeepsTheWindowResponsiveOnATinySurface) {
   // A 3 x 3 window cannot hold one cell after the margin: each cycle clears and pauses.
   ProgramRun run("/s");

@@ -1,5 +1,7 @@
 // quorvel-render run as a program: its exit status, its one-line errors and the files it leaves.
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +103,62 @@ TEST_F(RenderCliTest, AFailedRunLeavesAnEarlierImageAsItWas) {
   EXPECT_EQ(run.status, kBadUse);
   EXPECT_EQ(Read(P("m.png")), "earlier");
   EXPECT_EQ(Files(), std::vector<std::string>{"m.png"});
+}
+
+// What may stand at --out or --layout besides a regular file: each is refused with one line
+// before anything is written, stays as it was, and an earlier image beside it keeps its contents.
+TEST_F(RenderCliTest, RefusesToReplaceAnythingButARegularFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    fs::file_type type;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+      {"link to a file",
+       [](const fs::path& p) {
+         std::ofstream(p.string() + ".real") << "linked";
+         fs::create_symlink(p.filename().string() + ".real", p);
+       },
+       fs::file_type::symlink},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+      // A node of the same device as /dev/full; only root may make one.
+      {"device node",
+       [](const fs::path& p) {
+         if (::geteuid() != 0) GTEST_SKIP() << "making a device node takes root";
+         ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+       },
+       fs::file_type::character},
+  };
+  const std::string ok = "--width 200 --height 150 --seed 1";
+  for (const Case& c : cases) {
+    for (const bool at_layout : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (at_layout ? " at --layout" : " at --out"));
+      fs::remove_all(dir);
+      fs::create_directory(dir);
+      const fs::path odd = dir / (at_layout ? "m.json" : "m.png");
+      c.make(odd);
+      if (at_layout) std::ofstream(P("m.png")) << "earlier";
+      std::vector<std::string> before = Files();
+      std::sort(before.begin(), before.end());
+
+      const Outcome run = Render(ok + " --out " + P("m.png") + " --layout " + P("m.json"));
+      EXPECT_EQ(run.status, kBadUse);
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+      EXPECT_NE(run.err.find(odd.string()), std::string::npos) << run.err;
+      EXPECT_EQ(fs::symlink_status(odd).type(), c.type);
+      if (at_layout) {
+        EXPECT_EQ(Read(P("m.png")), "earlier");
+      }
+      if (c.type == fs::file_type::symlink) {
+        EXPECT_EQ(Read(odd), "linked");
+      }
+      std::vector<std::string> after = Files();
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 TEST_F(RenderCliTest, TheSameArgumentsGiveTheSameFiles) {
