@@ -18,7 +18,12 @@ rm -rf "$WINEPREFIX"
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
   q_fail "could not configure the Wine prefix"
 wineserver -w
-trap qw_cleanup EXIT
+# The prefix is the test's alone and large: it goes with the test.
+remove_prefix() {
+  qw_cleanup
+  rm -rf "$WINEPREFIX"
+}
+trap remove_prefix EXIT
 qw_begin
 
 # reg_value KEY NAME: the value's data; nothing (and false) when it is missing.
