@@ -21,6 +21,9 @@ constexpr std::string_view kDescription =
     "Quorvel ScreenSaver is a screensaver that uses three randomly chosen algorithms to generate "
     "mazes and then solve them on screen.  Includes support for windows native screen saver "
     "passwords.";
+// The description up to the sentence on screen-saver passwords, without the blanks before it.
+constexpr std::string_view kDescriptionWithoutPasswords =
+    kDescription.substr(0, kDescription.find("  Includes"));
 constexpr std::string_view kDisclaimer =
     "The mazes are carved with three classic algorithms: the randomized depth-first search, "
     "Prim's algorithm and Kruskal's algorithm, and each one is then solved with a depth-first "
@@ -83,7 +86,7 @@ constexpr std::array<LineLayout, 2> kLines{{
 
 }  // namespace
 
-frmAbout::frmAbout() : picture_(DrawAboutPicture()) {
+frmAbout::frmAbout(SaverPasswords passwords) : passwords_(passwords), picture_(DrawAboutPicture()) {
   for (const auto& c : kLayout) texts_[static_cast<std::size_t>(c.id)] = std::string(c.caption);
   Load();
 }
@@ -101,6 +104,9 @@ void frmAbout::Load() {
   texts_[static_cast<std::size_t>(A::lblVersion)] =
       std::string(kVersionPrefix) + std::to_string(QUORVEL_VERSION_MAJOR) + "." +
       std::to_string(QUORVEL_VERSION_MINOR) + "." + std::to_string(QUORVEL_VERSION_PATCH);
+  if (passwords_ == SaverPasswords::None) {
+    texts_[static_cast<std::size_t>(A::lblDescription)] = std::string(kDescriptionWithoutPasswords);
+  }
 }
 
 DialogOutcome frmAbout::Click([[maybe_unused]] AboutControl button) {

@@ -29,13 +29,18 @@ enum class AboutControl : uint8_t {
 };
 constexpr std::size_t kAboutControlCount = 7;
 
+// Whether the description's last sentence, on the system's own screen-saver passwords, holds
+// where the box is shown: only Windows has such passwords; elsewhere the screen locker owns them.
+enum class SaverPasswords : uint8_t { Native, None };
+
 class frmAbout {
  public:
   // The caption is set at Load; the design leaves it empty.
   static constexpr DialogFrame kFrame{"", 5775, 5475};
 
-  // Creating the box runs its Load handling and draws the picture.
-  frmAbout();
+  // Creating the box runs its Load handling and draws the picture. With SaverPasswords::None the
+  // description ends before its sentence on screen-saver passwords.
+  explicit frmAbout(SaverPasswords passwords);
 
   static std::span<const ControlLayout<AboutControl>> Layout();
   // The etched separator: Line1(1) grey, then Line1(0) white just below and right of it.
@@ -53,6 +58,7 @@ class frmAbout {
  private:
   void Load();
 
+  SaverPasswords passwords_;
   std::string caption_;
   std::array<std::string, kAboutControlCount> texts_;
   RasterSurface picture_;

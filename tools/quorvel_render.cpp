@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvel_version.h"
 #include "tools/headless_render.h"
 #include "tools/layout_json.h"
 #include "tools/png_writer.h"
@@ -36,6 +37,7 @@ the surface as a PNG.
   --out FILE.png               the image to write
   --layout FILE.json           also write the grid, corners and colours as JSON
   -h, --help                   print this text and exit
+  --version                    print the version and exit
 
 Each option is given once. Any bad argument, a surface that cannot hold one cell or a file that
 cannot be written ends with one line on standard error, exit status 2 and no file written. Only
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::puts("quorvel-render " QUORVEL_VERSION_TEXT);
     return 0;
   }
   if (args.empty()) return Fail(kUsage);

@@ -227,7 +227,8 @@ void WebHost::Follow(DialogOutcome outcome) {
       return;
     case DialogOutcome::ShowAbout: {
       // A fresh box each time, so its Load runs again.
-      about_ = std::make_unique<frmAbout>();
+      // A page has no screen-saver password to offer, so the box does not promise one.
+      about_ = std::make_unique<frmAbout>(SaverPasswords::None);
       const std::string json = AboutJson(*about_);
       const RasterSurface& picture = about_->Picture();
       std::vector<uint8_t> rgba(static_cast<std::size_t>(picture.Width()) *

@@ -19,7 +19,8 @@ class AboutView {
   void Deliver();
 
  private:
-  frmAbout model_;
+  // Windows checks and changes the screen-saver password, so the box keeps that sentence.
+  frmAbout model_{SaverPasswords::Native};
   DialogWindow window_;
   bool open_ = true;
 };

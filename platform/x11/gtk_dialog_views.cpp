@@ -318,7 +318,8 @@ void GtkDialogViews::State::SyncOptions() {
 }
 
 void GtkDialogViews::State::BuildAbout() {
-  about.model = std::make_unique<frmAbout>();
+  // On Linux the screen locker owns the password, so the box does not promise the saver's own.
+  about.model = std::make_unique<frmAbout>(SaverPasswords::None);
   const frmAbout& model = *about.model;
   const auto layout = frmAbout::Layout();
   GtkWidget* fixed = nullptr;

@@ -10,20 +10,36 @@ namespace {
 using A = AboutControl;
 
 TEST(AboutTest, LoadSetsTheCaptionAndTheVersionLine) {
-  const frmAbout about;
+  const frmAbout about(SaverPasswords::Native);
   EXPECT_EQ(about.Caption(), "About Quorvel Saver");
   EXPECT_EQ(about.Text(A::lblVersion), "Version 1.3.0");
-  EXPECT_EQ(about.Text(A::lblDescription),
-            "Quorvel ScreenSaver is a screensaver that uses three randomly chosen algorithms to "
-            "generate mazes and then solve them on screen.  Includes support for windows native "
-            "screen saver passwords.");
   EXPECT_NE(about.Text(A::lblTitle).find("Quorvel"), std::string::npos);
   EXPECT_NE(about.Text(A::lblDisclaimer).find("Kruskal"), std::string::npos);
   EXPECT_NE(about.Text(A::Label1).find("issue tracker"), std::string::npos);
 }
 
+// Only a platform with its own screen-saver passwords keeps the description's last sentence;
+// everything else in the box is the same on every platform.
+TEST(AboutTest, TheDescriptionMentionsScreenSaverPasswordsOnlyWhereTheSystemHasThem) {
+  constexpr std::string_view kSummary =
+      "Quorvel ScreenSaver is a screensaver that uses three randomly chosen algorithms to "
+      "generate mazes and then solve them on screen.";
+  const frmAbout native(SaverPasswords::Native);
+  const frmAbout none(SaverPasswords::None);
+  EXPECT_EQ(
+      native.Text(A::lblDescription),
+      std::string(kSummary) + "  Includes support for windows native screen saver passwords.");
+  EXPECT_EQ(none.Text(A::lblDescription), kSummary);
+  for (const auto& c : frmAbout::Layout()) {
+    if (c.id != A::lblDescription) {
+      EXPECT_EQ(native.Text(c.id), none.Text(c.id)) << c.name;
+    }
+  }
+  EXPECT_EQ(native.Caption(), none.Caption());
+}
+
 TEST(AboutTest, OkEnterEscapeAndTheCloseBoxAllCloseTheBox) {
-  frmAbout about;
+  frmAbout about(SaverPasswords::None);
   const auto& ok = frmAbout::Layout()[static_cast<std::size_t>(A::cmdOK)];
   EXPECT_EQ(ok.name, "cmdOK");
   EXPECT_TRUE(ok.is_default);
@@ -47,7 +63,7 @@ TEST(AboutTest, LayoutMatchesTheControlOrderAndDrawsAnEtchedSeparator) {
 }
 
 TEST(AboutTest, PictureHasThePictureSize) {
-  const frmAbout about;
+  const frmAbout about(SaverPasswords::None);
   EXPECT_EQ(about.Picture().Width(), kAboutPictureWidth);
   EXPECT_EQ(about.Picture().Height(), kAboutPictureHeight);
 }

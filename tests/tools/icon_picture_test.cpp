@@ -1,98 +1,268 @@
-// The icon's text picture: what a broken picture reports, how scaling blends and keeps edges, and
-// that the SVG paints every pixel once in its own colour.
+// The icon: each size drawn at its size in whole pixels, the same perfect maze and route at every
+// size, an SVG of a handful of elements that draws exactly the largest picture, and the Windows
+// icon file's layout.
 #include "tools/icons/icon_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <regex>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "tools/icons/ico_file.h"
 
 namespace quorvel {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000U;
-constexpr std::uint32_t kBlue = 0xFF0000FFU;
-constexpr char kTwoByTwo[] = "# two colours\ncolour r FF0000\ncolour b 0000ff\nrb\nbr\n";
+constexpr std::uint32_t kFrame = 0xFFA0A0FFU;
+constexpr std::uint32_t kPassage = 0xFF404080U;
+constexpr std::uint32_t kWall = 0xFF000000U;
+constexpr std::uint32_t kRoute = 0xFFFFFFFFU;
 
-IconPicture Parse(const std::string& text) {
-  std::string error;
-  const auto picture = ParseIconText(text, error);
-  EXPECT_TRUE(picture.has_value()) << error;
-  return picture.value_or(IconPicture{});
+std::uint32_t At(const IconPicture& picture, int x, int y) {
+  return picture.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.size) +
+                      static_cast<std::size_t>(x)];
 }
 
-TEST(IconPictureTest, ReadsColoursAndRowsTopFirst) {
-  const IconPicture picture = Parse(kTwoByTwo);
-  ASSERT_EQ(picture.size, 2);
-  EXPECT_EQ(picture.argb, (std::vector<std::uint32_t>{kRed, kBlue, kBlue, kRed}));
+// The first pixel of a cell's passage along one axis, and the middle of it.
+int Edge(const IconGeometry& g, int index) {
+  return g.frame + g.band + index * (g.passage + g.wall);
+}
+int Middle(const IconGeometry& g, int index) {
+  return Edge(g, index) + g.passage / 2;
 }
 
-TEST(IconPictureTest, BrokenPicturesSayWhatIsWrong) {
-  struct Case {
-    const char* text;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"# nothing but a comment\n", "no rows"},
-      {"colour r FF00\nr\n", "line 1: expected"},
-      {"colour r FF00GG\nr\n", "line 1: expected"},
-      {"colour r FF0000\nrr\nr\n", "a row of 1 pixels in a picture of 2 rows"},
-      {"colour r FF0000\nrx\nrr\n", "no colour for the character 'x'"},
-  };
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseIconText(c.text, error).has_value()) << c.text;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
-  }
-}
-
-TEST(IconPictureTest, WholeEnlargementsKeepHardEdgesAndReductionsBlend) {
-  const IconPicture source = Parse(kTwoByTwo);
-  const IconPicture doubled = ScaleIcon(source, 4);
-  ASSERT_EQ(doubled.argb.size(), 16U);
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(doubled.argb[static_cast<std::size_t>(y * 4 + x)],
-                (x < 2) == (y < 2) ? kRed : kBlue)
-          << x << "," << y;
+TEST(IconPictureTest, EverySizeIsDrawnAtItsSizeInTheFourColoursAlone) {
+  std::vector<int> sizes;
+  for (const IconGeometry& g : IconSizes()) {
+    sizes.push_back(g.size);
+    const IconPicture picture = DrawIcon(g);
+    ASSERT_EQ(picture.size, g.size);
+    ASSERT_EQ(picture.argb.size(), static_cast<std::size_t>(g.size * g.size));
+    // No pixel blends two colours: every wall and every step lies on whole pixels.
+    const std::set<std::uint32_t> colours(picture.argb.begin(), picture.argb.end());
+    EXPECT_EQ(colours, (std::set<std::uint32_t>{kFrame, kPassage, kWall, kRoute})) << g.size;
+    for (const int corner : {0, g.size - 1}) {
+      EXPECT_EQ(At(picture, corner, corner), kFrame) << g.size;
+      EXPECT_EQ(At(picture, g.frame - 1, corner), kFrame) << g.size;
+    }
+    if (g.band > 0) {
+      EXPECT_EQ(At(picture, g.frame, g.frame), kWall) << g.size;
     }
   }
-  // Half red, half blue, rounded to nearest: 0x80 each.
-  EXPECT_EQ(ScaleIcon(source, 1).argb, (std::vector<std::uint32_t>{0xFF800080U}));
-  // Three pixels over two: the middle one is the blend of its two halves.
-  const IconPicture odd = ScaleIcon(source, 3);
-  EXPECT_EQ(odd.argb[0], kRed);
-  EXPECT_EQ(odd.argb[1], 0xFF800080U);
-  EXPECT_EQ(odd.argb[4], 0xFF800080U);
+  EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+  EXPECT_FALSE(IconGeometryFor(20).has_value());
 }
 
-// Paints the SVG's rectangles onto an empty picture and checks each pixel is painted once.
-TEST(IconPictureTest, SvgPaintsEveryPixelOnceInItsColour) {
-  const IconPicture picture = Parse("colour a 102030\ncolour b A0B0C0\naab\nbbb\naba\n");
-  const std::string svg = IconSvg(picture);
-  EXPECT_NE(svg.find("viewBox=\"0 0 3 3\""), std::string::npos);
-  std::vector<std::uint32_t> painted(9, 0);
-  std::vector<int> times(9, 0);
+TEST(IconPictureTest, TheMazeIsPerfectAndTheRouteJoinsItsCorners) {
+  int open = 0;
+  for (int row = 0; row < kIconCells; ++row) {
+    for (int col = 0; col < kIconCells; ++col) {
+      open += IconWallOpen({row, col}, {row, col + 1}) ? 1 : 0;
+      open += IconWallOpen({row, col}, {row + 1, col}) ? 1 : 0;
+      EXPECT_EQ(IconWallOpen({row, col}, {row, col + 1}), IconWallOpen({row, col + 1}, {row, col}));
+    }
+  }
+  // The border and cells that are no neighbours have no opening.
+  EXPECT_FALSE(IconWallOpen({0, 0}, {-1, 0}));
+  EXPECT_FALSE(IconWallOpen({0, kIconCells - 1}, {0, kIconCells}));
+  EXPECT_FALSE(IconWallOpen({0, 0}, {1, 1}));
+  // A connected maze of n cells with n - 1 openings has exactly one path between any two cells.
+  EXPECT_EQ(open, kIconCells * kIconCells - 1);
+  std::set<std::pair<int, int>> reached{{0, 0}};
+  std::vector<IconCell> todo{{0, 0}};
+  while (!todo.empty()) {
+    const IconCell c = todo.back();
+    todo.pop_back();
+    for (const IconCell n : {IconCell{c.row - 1, c.col}, IconCell{c.row + 1, c.col},
+                             IconCell{c.row, c.col - 1}, IconCell{c.row, c.col + 1}}) {
+      if (IconWallOpen(c, n) && reached.insert({n.row, n.col}).second) todo.push_back(n);
+    }
+  }
+  EXPECT_EQ(reached.size(), static_cast<std::size_t>(kIconCells * kIconCells));
+
+  const std::vector<IconCell> route = IconRoute();
+  ASSERT_GE(route.size(), 2U);
+  EXPECT_EQ(route.front(), (IconCell{kIconCells - 1, 0}));
+  EXPECT_EQ(route.back(), (IconCell{0, kIconCells - 1}));
+  std::set<std::pair<int, int>> visited;
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    EXPECT_TRUE(visited.insert({route[i].row, route[i].col}).second) << "cell " << i << " twice";
+    if (i > 0) {
+      EXPECT_TRUE(IconWallOpen(route[i - 1], route[i])) << "step " << i;
+    }
+  }
+  // The route leaves dead ends to see.
+  EXPECT_LT(route.size(), static_cast<std::size_t>(kIconCells * kIconCells));
+}
+
+// Read back from the pixels of every size: each cell's middle shows the route or a passage, each
+// wall between two cells is open or closed as in the maze, and each inner corner is a wall.
+TEST(IconPictureTest, EverySizeShowsTheSameMazeAndRoute) {
+  const std::vector<IconCell> route = IconRoute();
+  const auto on_route = [&route](IconCell c) {
+    for (const IconCell r : route) {
+      if (r == c) return true;
+    }
+    return false;
+  };
+  const auto step = [&route](IconCell a, IconCell b) {
+    for (std::size_t i = 1; i < route.size(); ++i) {
+      if ((route[i - 1] == a && route[i] == b) || (route[i - 1] == b && route[i] == a)) return true;
+    }
+    return false;
+  };
+  for (const IconGeometry& g : IconSizes()) {
+    const IconPicture picture = DrawIcon(g);
+    for (int row = 0; row < kIconCells; ++row) {
+      for (int col = 0; col < kIconCells; ++col) {
+        const IconCell cell{row, col};
+        const int x = Middle(g, col);
+        const int y = Middle(g, row);
+        EXPECT_EQ(At(picture, x, y), on_route(cell) ? kRoute : kPassage)
+            << g.size << ": cell " << row << "," << col;
+        const int gap = Edge(g, col) + g.passage;  // first pixel of the wall east of the cell
+        if (col + 1 < kIconCells) {
+          const IconCell east{row, col + 1};
+          const std::uint32_t expected =
+              !IconWallOpen(cell, east) ? kWall : (step(cell, east) ? kRoute : kPassage);
+          EXPECT_EQ(At(picture, gap, y), expected) << g.size << ": east of " << row << "," << col;
+        }
+        if (row + 1 < kIconCells) {
+          const IconCell south{row + 1, col};
+          const int below = Edge(g, row) + g.passage;
+          const std::uint32_t expected =
+              !IconWallOpen(cell, south) ? kWall : (step(cell, south) ? kRoute : kPassage);
+          EXPECT_EQ(At(picture, x, below), expected)
+              << g.size << ": south of " << row << "," << col;
+          if (col + 1 < kIconCells) {
+            EXPECT_EQ(At(picture, gap, below), kWall) << g.size;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Paints the SVG as a renderer would, for the few forms it uses (rectangles; a path of
+// rectangles filled by the non-zero rule; a stroked path of straight steps with square caps),
+// sampling each pixel's centre, and compares it with the 256-pixel picture.
+TEST(IconPictureTest, TheSvgIsAHandfulOfElementsThatDrawTheLargestPicture) {
+  const std::string svg = IconSvg();
+  constexpr int kSide = 256;
+  EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+  const std::regex element("<(rect|path)\\b[^>]*>");
+  const auto count =
+      std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator());
+  EXPECT_EQ(count, 4);
+
+  std::vector<std::uint32_t> canvas(kSide * kSide, 0);
+  const auto colour_of = [](const std::string& hex) {
+    return 0xFF000000U | static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+  };
   const std::regex rect(
-      R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="#([0-9A-F]{6})"/>)re");
+      R"re(<rect (?:x="(\d+)" y="(\d+)" )?width="(\d+)" height="(\d+)" fill="#([0-9A-F]{6})"/>)re");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator();
        ++it) {
-    const int x = std::stoi((*it)[1]);
-    const int y = std::stoi((*it)[2]);
-    const int width = std::stoi((*it)[3]);
-    const auto colour = 0xFF000000U | static_cast<std::uint32_t>(std::stoul((*it)[4], nullptr, 16));
-    for (int i = x; i < x + width; ++i) {
-      ASSERT_LT(i, 3);
-      painted[static_cast<std::size_t>(y * 3 + i)] = colour;
-      ++times[static_cast<std::size_t>(y * 3 + i)];
+    const int x0 = (*it)[1].matched ? std::stoi((*it)[1]) : 0;
+    const int y0 = (*it)[2].matched ? std::stoi((*it)[2]) : 0;
+    for (int y = y0; y < y0 + std::stoi((*it)[4]); ++y) {
+      for (int x = x0; x < x0 + std::stoi((*it)[3]); ++x)
+        canvas[y * kSide + x] = colour_of((*it)[5]);
     }
   }
-  EXPECT_EQ(painted, picture.argb);
-  EXPECT_EQ(times, std::vector<int>(9, 1));
+
+  std::smatch walls;
+  ASSERT_TRUE(std::regex_search(svg, walls,
+                                std::regex(R"re(<path fill="#([0-9A-F]{6})" d="([^"]*)"/>)re")));
+  std::vector<int> winding(kSide * kSide, 0);
+  const std::string data = walls[2];
+  const std::regex clockwise(R"(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)");
+  const std::regex counter(R"(M(\d+) (\d+)v(\d+)h(\d+)v-(\d+)z)");
+  std::size_t covered = 0;
+  for (const auto& [form, turn] : {std::pair{&clockwise, 1}, std::pair{&counter, -1}}) {
+    for (auto it = std::sregex_iterator(data.begin(), data.end(), *form);
+         it != std::sregex_iterator(); ++it) {
+      covered += static_cast<std::size_t>(it->length());
+      const int x0 = std::stoi((*it)[1]);
+      const int y0 = std::stoi((*it)[2]);
+      const int w = std::stoi((*it)[turn > 0 ? 3 : 4]);
+      const int h = std::stoi((*it)[turn > 0 ? 4 : 3]);
+      for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) winding[y * kSide + x] += turn;
+      }
+    }
+  }
+  EXPECT_EQ(covered, data.size()) << "the wall path holds more than rectangles";
+  for (int i = 0; i < kSide * kSide; ++i) {
+    if (winding[i] != 0) canvas[i] = colour_of(walls[1]);
+  }
+
+  std::smatch stroke;
+  ASSERT_TRUE(std::regex_search(
+      svg, stroke,
+      std::regex(
+          R"re(<path fill="none" stroke="#([0-9A-F]{6})" stroke-width="(\d+)" stroke-linecap="square" d="([^"]*)"/>)re")));
+  const int half = std::stoi(stroke[2]) / 2;
+  const std::string steps = stroke[3];
+  const std::regex point(R"([ML](\d+) (\d+))");
+  int last_x = -1;
+  int last_y = -1;
+  for (auto it = std::sregex_iterator(steps.begin(), steps.end(), point);
+       it != std::sregex_iterator(); ++it) {
+    const int x = std::stoi((*it)[1]);
+    const int y = std::stoi((*it)[2]);
+    if (last_x >= 0) {
+      ASSERT_TRUE(x == last_x || y == last_y) << "a slanted step";
+      for (int py = std::min(y, last_y) - half; py < std::max(y, last_y) + half; ++py) {
+        for (int px = std::min(x, last_x) - half; px < std::max(x, last_x) + half; ++px) {
+          canvas[py * kSide + px] = colour_of(stroke[1]);
+        }
+      }
+    }
+    last_x = x;
+    last_y = y;
+  }
+  EXPECT_EQ(canvas, DrawIcon(*IconGeometryFor(kSide)).argb);
+}
+
+std::uint32_t Word(const std::vector<uint8_t>& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+TEST(IcoFileTest, ADirectoryEntryPerImageThenBitmapsBottomRowFirst) {
+  IconPicture two{2, {0xFF112233U, 0xFF445566U, 0x80778899U, 0xFFAABBCCU}};
+  const std::vector<uint8_t> bitmap = IcoBitmap(two);
+  // Header, 2 x 2 pixels, and a mask of two rows of 4 bytes.
+  ASSERT_EQ(bitmap.size(), 40U + 16U + 8U);
+  EXPECT_EQ(Word(bitmap, 0, 4), 40U);
+  EXPECT_EQ(Word(bitmap, 4, 4), 2U);
+  EXPECT_EQ(Word(bitmap, 8, 4), 4U);  // the height counts the mask too
+  EXPECT_EQ(Word(bitmap, 14, 2), 32U);
+  EXPECT_EQ(Word(bitmap, 40, 4), 0x80778899U);  // the bottom row first
+  EXPECT_EQ(Word(bitmap, 44, 4), 0xFFAABBCCU);
+  EXPECT_EQ(Word(bitmap, 48, 4), 0xFF112233U);
+  EXPECT_EQ(bitmap[40], 0x99);  // blue, green, red, alpha
+  for (std::size_t i = 56; i < bitmap.size(); ++i) EXPECT_EQ(bitmap[i], 0) << i;
+
+  const std::vector<uint8_t> png{0x89, 'P', 'N', 'G'};
+  const std::vector<uint8_t> file = IcoFile({{2, bitmap}, {256, png}});
+  EXPECT_EQ(Word(file, 0, 2), 0U);
+  EXPECT_EQ(Word(file, 2, 2), 1U);  // an icon, not a cursor
+  EXPECT_EQ(Word(file, 4, 2), 2U);
+  constexpr std::size_t kFirst = 6 + 2 * 16;
+  EXPECT_EQ(file[6], 2);
+  EXPECT_EQ(file[22], 0);  // 256 pixels are written as 0
+  EXPECT_EQ(Word(file, 6 + 8, 4), bitmap.size());
+  EXPECT_EQ(Word(file, 6 + 12, 4), kFirst);
+  EXPECT_EQ(Word(file, 22 + 8, 4), png.size());
+  EXPECT_EQ(Word(file, 22 + 12, 4), kFirst + bitmap.size());
+  ASSERT_EQ(file.size(), kFirst + bitmap.size() + png.size());
+  EXPECT_TRUE(std::equal(png.begin(), png.end(), file.end() - 4));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "quorvel_version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,6 +26,7 @@ constexpr int kBadUse = 2;
 struct Outcome {
   int status;
   std::string err;
+  std::string out;
 };
 
 class RenderCliTest : public ::testing::Test {
@@ -37,11 +40,13 @@ class RenderCliTest : public ::testing::Test {
 
   Outcome Render(const std::string& args) {
     const std::string err_file = (dir / "stderr.txt").string();
+    const std::string out_file = (dir / "stdout.txt").string();
     const std::string cmd =
-        std::string(QUORVEL_RENDER_PATH) + " " + args + " 2>" + err_file + " >/dev/null";
+        std::string(QUORVEL_RENDER_PATH) + " " + args + " 2>" + err_file + " >" + out_file;
     const int raw = std::system(cmd.c_str());
-    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(err_file)};
+    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(err_file), Read(out_file)};
     fs::remove(err_file);
+    fs::remove(out_file);
     return run;
   }
   static std::string Read(const fs::path& p) {
@@ -94,6 +99,21 @@ TEST_F(RenderCliTest, BadArgumentsExitWithOneLineAndWriteNothing) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << args << ": " << run.err;
     EXPECT_TRUE(Files().empty()) << args;
   }
+}
+
+TEST_F(RenderCliTest, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
+  for (const char* args : {"--help", "-h"}) {
+    const Outcome run = Render(args);
+    EXPECT_EQ(run.status, 0) << args;
+    EXPECT_TRUE(run.err.empty()) << args << ": " << run.err;
+    EXPECT_TRUE(run.out.starts_with("Usage: quorvel-render")) << args;
+    EXPECT_NE(run.out.find("--version"), std::string::npos) << args;
+  }
+  const Outcome version = Render("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.err.empty()) << version.err;
+  EXPECT_EQ(version.out, "quorvel-render " QUORVEL_VERSION_TEXT "\n");
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(RenderCliTest, AFailedRunLeavesAnEarlierImageAsItWas) {

@@ -437,6 +437,10 @@ await test('the about box shows the engine-drawn picture and closes with OK', as
   }
   const version = await page.$eval('#a-lblVersion', (el) => el.textContent);
   check(/^Version \d+\.\d+\.\d+$/.test(version), `the version line reads "${version}"`);
+  // A page has no screen-saver password, so the description stops before that sentence.
+  const description = await page.$eval('#a-lblDescription', (el) => el.textContent);
+  check(description.endsWith('then solve them on screen.') && !/password/i.test(description),
+    `the description reads "${description}"`);
   await page.keyboard.press('Enter');
   await waitFor(page, () => !document.getElementById('about').open &&
     document.getElementById('options').open);

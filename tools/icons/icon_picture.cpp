@@ -2,173 +2,258 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdio>
-#include <map>
+#include <string_view>
+
+#include "engine/raster.h"
 
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kColourPrefix = "colour ";
-constexpr std::size_t kHexDigits = 6;
-constexpr std::uint32_t kOpaque = 0xFF000000U;
-constexpr int kChannels = 4;
+constexpr int kValuesPerHeaderLine = 8;
 constexpr int kChannelBits = 8;
 constexpr std::uint32_t kChannelMask = 0xFFU;
-constexpr int kValuesPerHeaderLine = 8;
+constexpr std::uint32_t kOpaque = 0xFF000000U;
+constexpr int kArgbDigits = 8;
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
+// The saver's own colours of the about picture: a light frame, dark passages, black walls and
+// the white route.
+constexpr Color kFrame = Rgb(160, 160, 255);
+constexpr Color kPassage = Rgb(64, 64, 128);
+constexpr Color kWall = Rgb(0, 0, 0);
+constexpr Color kRoute = Rgb(255, 255, 255);
+
+// Each size's layout, chosen so that the pixels add up exactly: 2 * (frame + band) + 5 passages
+// + 4 walls. Walls and route grow with the size; at 16 pixels the frame meets the passages.
+constexpr std::array<IconGeometry, 8> kSizes{{
+    {16, 1, 0, 1, 2, 2},
+    {22, 2, 2, 1, 2, 2},
+    {24, 3, 2, 1, 2, 2},
+    {32, 2, 2, 1, 4, 2},
+    {48, 2, 3, 2, 6, 4},
+    {64, 3, 3, 3, 8, 4},
+    {128, 4, 5, 5, 18, 8},
+    {256, 8, 10, 10, 36, 18},
+}};
+
+constexpr bool Fits(const IconGeometry& g) {
+  return 2 * (g.frame + g.band) + kIconCells * g.passage + (kIconCells - 1) * g.wall == g.size &&
+         g.route > 0 && g.route <= g.passage && (g.passage - g.route) % 2 == 0;
+}
+static_assert(std::all_of(kSizes.begin(), kSizes.end(), Fits),
+              "every size's frame, band, walls and passages fill it exactly");
+
+// The maze as text: '#' a wall, ' ' an open cell or passage. Cell (row, col) is the character at
+// (2 * row + 1, 2 * col + 1); the characters between cells are their walls.
+constexpr std::array<std::string_view, 2 * kIconCells + 1> kMaze = {
+    "###########",  //
+    "#         #",  //
+    "# ##### # #",  //
+    "#   #   # #",  //
+    "### # #####",  //
+    "#   #     #",  //
+    "# ####### #",  //
+    "#   #   # #",  //
+    "##### # # #",  //
+    "#     #   #",  //
+    "###########",  //
+};
+
+constexpr IconCell kStart{kIconCells - 1, 0};
+constexpr IconCell kEnd{0, kIconCells - 1};
+
+// The left (or top) pixel of a cell's passage along one axis.
+int CellEdge(const IconGeometry& g, int index) {
+  return g.frame + g.band + index * (g.passage + g.wall);
 }
 
-std::optional<std::uint32_t> ParseHex(std::string_view digits) {
-  if (digits.size() != kHexDigits) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : digits) {
-    int digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + static_cast<std::uint32_t>(digit);
-  }
-  return value;
+// Fills the pixels [x, x + width) x [y, y + height).
+void Fill(RasterSurface& surface, int x, int y, int width, int height, Color color) {
+  surface.FilledBox(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width - 1),
+                    static_cast<float>(y + height - 1), color);
 }
 
-// How much of the source interval [i*to, (i+1)*to) lies in the target interval [j*from,
-// (j+1)*from), both measured in units of 1/(from*to) of the picture's side.
-long Overlap(int i, int j, int from, int to) {
-  const long start = std::max(static_cast<long>(i) * to, static_cast<long>(j) * from);
-  const long end = std::min(static_cast<long>(i + 1) * to, static_cast<long>(j + 1) * from);
-  return std::max(0L, end - start);
+// The box two neighbouring cells' squares of a band span, the wall between them included: the
+// whole passage for the passages, the middle `width` pixels of it for the route.
+struct Box {
+  int x, y, width, height;
+};
+Box Between(const IconGeometry& g, IconCell a, IconCell b, int width) {
+  const int inset = (g.passage - width) / 2;
+  const int x = CellEdge(g, std::min(a.col, b.col)) + inset;
+  const int y = CellEdge(g, std::min(a.row, b.row)) + inset;
+  const int reach = g.passage + g.wall;
+  return {x, y, width + (a.col != b.col ? reach : 0), width + (a.row != b.row ? reach : 0)};
 }
 
-std::string Hex(std::uint32_t value, int digits) {
+std::string Hex(std::uint32_t value) {
   std::array<char, 16> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%0*X", digits, value);
+  std::snprintf(buffer.data(), buffer.size(), "%0*X", kArgbDigits, value);
   return buffer.data();
+}
+
+std::string Colour(Color color) {
+  std::array<char, 8> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "#%02X%02X%02X",
+                static_cast<unsigned>(color) & kChannelMask,
+                (static_cast<unsigned>(color) >> kChannelBits) & kChannelMask,
+                (static_cast<unsigned>(color) >> (2 * kChannelBits)) & kChannelMask);
+  return buffer.data();
+}
+
+// Path data from a format and whole numbers. (Built with snprintf: GCC 12 at -O3 warns falsely
+// about joining a literal and a std::string.)
+template <typename... Numbers>
+std::string PathData(const char* format, Numbers... numbers) {
+  std::array<char, 96> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), format, numbers...);
+  return buffer.data();
+}
+
+// A rectangle as path data, wound clockwise on screen (y grows downwards).
+std::string Rectangle(int x, int y, int width, int height) {
+  return PathData("M%d %dh%dv%dh-%dz", x, y, width, height, width);
+}
+
+// The same rectangle wound the other way, which cuts it out of a clockwise one around it.
+std::string Outline(int x, int y, int width, int height) {
+  return PathData("M%d %dv%dh%dv-%dz", x, y, height, width, height);
 }
 
 }  // namespace
 
-std::optional<IconPicture> ParseIconText(std::string_view text, std::string& error) {
-  std::map<char, std::uint32_t> colours;
-  std::vector<std::string_view> rows;
-  int line_number = 0;
-  for (const std::string_view line : Lines(text)) {
-    ++line_number;
-    const std::string where = "line " + std::to_string(line_number) + ": ";
-    if (line.empty() || line.front() == '#') continue;
-    if (line.starts_with(kColourPrefix)) {
-      const std::string_view rest = line.substr(kColourPrefix.size());
-      const auto rgb = rest.size() > 2 && rest[1] == ' ' ? ParseHex(rest.substr(2)) : std::nullopt;
-      if (!rgb) {
-        error = where + "expected \"colour <character> <RRGGBB>\"";
-        return std::nullopt;
-      }
-      colours[rest[0]] = kOpaque | *rgb;
+std::span<const IconGeometry> IconSizes() {
+  return kSizes;
+}
+
+std::optional<IconGeometry> IconGeometryFor(int size) {
+  for (const IconGeometry& g : kSizes) {
+    if (g.size == size) return g;
+  }
+  return std::nullopt;
+}
+
+bool IconWallOpen(IconCell from, IconCell to) {
+  const int row_step = to.row - from.row;
+  const int col_step = to.col - from.col;
+  if (std::abs(row_step) + std::abs(col_step) != 1) return false;
+  if (std::min({from.row, from.col, to.row, to.col}) < 0 ||
+      std::max({from.row, from.col, to.row, to.col}) >= kIconCells) {
+    return false;
+  }
+  return kMaze[static_cast<std::size_t>(2 * from.row + 1 + row_step)]
+              [static_cast<std::size_t>(2 * from.col + 1 + col_step)] == ' ';
+}
+
+std::vector<IconCell> IconRoute() {
+  // A depth-first walk from the start; in a perfect maze the path it holds on reaching the end is
+  // the one route.
+  std::vector<IconCell> path{kStart};
+  std::array<std::array<bool, kIconCells>, kIconCells> seen{};
+  seen[kStart.row][kStart.col] = true;
+  constexpr std::array<IconCell, 4> kSteps{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
+  std::vector<std::size_t> tried{0};
+  while (!path.empty() && path.back() != kEnd) {
+    const IconCell here = path.back();
+    if (tried.back() == kSteps.size()) {
+      path.pop_back();
+      tried.pop_back();
       continue;
     }
-    rows.push_back(line);
+    const IconCell step = kSteps[tried.back()++];
+    const IconCell next{here.row + step.row, here.col + step.col};
+    if (!IconWallOpen(here, next) || seen[next.row][next.col]) continue;
+    seen[next.row][next.col] = true;
+    path.push_back(next);
+    tried.push_back(0);
   }
-  if (rows.empty()) {
-    error = "the picture has no rows";
-    return std::nullopt;
-  }
-  IconPicture picture;
-  picture.size = static_cast<int>(rows.size());
-  for (const std::string_view row : rows) {
-    if (row.size() != rows.size()) {
-      error = "a row of " + std::to_string(row.size()) + " pixels in a picture of " +
-              std::to_string(rows.size()) + " rows";
-      return std::nullopt;
-    }
-    for (const char c : row) {
-      const auto colour = colours.find(c);
-      if (colour == colours.end()) {
-        error = std::string("no colour for the character '") + c + "'";
-        return std::nullopt;
+  return path;
+}
+
+IconPicture DrawIcon(const IconGeometry& g) {
+  RasterSurface surface(g.size, g.size);
+  Fill(surface, 0, 0, g.size, g.size, kFrame);
+  Fill(surface, g.frame, g.frame, g.size - 2 * g.frame, g.size - 2 * g.frame, kWall);
+  for (int row = 0; row < kIconCells; ++row) {
+    for (int col = 0; col < kIconCells; ++col) {
+      const IconCell cell{row, col};
+      for (const IconCell next : {IconCell{row, col + 1}, IconCell{row + 1, col}, cell}) {
+        if (next != cell && !IconWallOpen(cell, next)) continue;
+        const Box box = Between(g, cell, next, g.passage);
+        Fill(surface, box.x, box.y, box.width, box.height, kPassage);
       }
-      picture.argb.push_back(colour->second);
+    }
+  }
+  const std::vector<IconCell> route = IconRoute();
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const Box box = Between(g, route[i - 1], route[i], g.route);
+    Fill(surface, box.x, box.y, box.width, box.height, kRoute);
+  }
+
+  IconPicture picture;
+  picture.size = g.size;
+  picture.argb.reserve(static_cast<std::size_t>(g.size) * static_cast<std::size_t>(g.size));
+  for (int y = 0; y < g.size; ++y) {
+    for (int x = 0; x < g.size; ++x) {
+      const auto rgb = static_cast<std::uint32_t>(surface.Pixel(x, y));
+      picture.argb.push_back(kOpaque | (rgb & kChannelMask) << (2 * kChannelBits) |
+                             (rgb & (kChannelMask << kChannelBits)) |
+                             (rgb >> (2 * kChannelBits) & kChannelMask));
     }
   }
   return picture;
 }
 
-IconPicture ScaleIcon(const IconPicture& source, int size) {
-  const int from = source.size;
-  IconPicture result;
-  result.size = size;
-  result.argb.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-  const long total = static_cast<long>(from) * from;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      std::array<long, kChannels> sums{};
-      for (int sy = 0; sy < from; ++sy) {
-        const long wy = Overlap(sy, y, from, size);
-        if (wy == 0) continue;
-        for (int sx = 0; sx < from; ++sx) {
-          const long weight = wy * Overlap(sx, x, from, size);
-          if (weight == 0) continue;
-          const std::uint32_t pixel =
-              source.argb[static_cast<std::size_t>(sy) * static_cast<std::size_t>(from) +
-                          static_cast<std::size_t>(sx)];
-          for (int c = 0; c < kChannels; ++c) {
-            sums[static_cast<std::size_t>(c)] +=
-                weight * static_cast<long>((pixel >> (c * kChannelBits)) & kChannelMask);
-          }
-        }
-      }
-      std::uint32_t pixel = 0;
-      for (int c = 0; c < kChannels; ++c) {
-        const long mean = (sums[static_cast<std::size_t>(c)] + total / 2) / total;
-        pixel |= static_cast<std::uint32_t>(mean) << (c * kChannelBits);
-      }
-      result.argb.push_back(pixel);
-    }
-  }
-  return result;
-}
-
-std::string IconSvg(const IconPicture& picture) {
-  const std::string side = std::to_string(picture.size);
+std::string IconSvg() {
+  const IconGeometry g = kSizes.back();
+  const std::string side = std::to_string(g.size);
+  const int inner = g.size - 2 * g.frame;
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side +
-      "\" shape-rendering=\"crispEdges\">\n";
-  for (int y = 0; y < picture.size; ++y) {
-    const auto row = picture.argb.begin() + static_cast<long>(y) * picture.size;
-    for (int x = 0; x < picture.size;) {
-      const std::uint32_t pixel = row[x];
-      int end = x + 1;
-      while (end < picture.size && row[end] == pixel) ++end;
-      svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-             std::to_string(end - x) + "\" height=\"1\" fill=\"#" +
-             Hex(pixel & ~kOpaque, static_cast<int>(kHexDigits)) + "\"/>\n";
-      x = end;
+      side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
+  svg += "<rect width=\"" + side + "\" height=\"" + side + "\" fill=\"" + Colour(kFrame) + "\"/>\n";
+  svg += "<rect x=\"" + std::to_string(g.frame) + "\" y=\"" + std::to_string(g.frame) +
+         "\" width=\"" + std::to_string(inner) + "\" height=\"" + std::to_string(inner) +
+         "\" fill=\"" + Colour(kPassage) + "\"/>\n";
+
+  // The walls, filled by the non-zero rule: the dark band (the maze's outline wound the other way
+  // cuts it out), a post at every inner corner, and every closed wall between two cells with the
+  // corners at its ends.
+  const int band_inner = g.frame + g.band;
+  const int maze = g.size - 2 * band_inner;
+  std::string walls =
+      Rectangle(g.frame, g.frame, inner, inner) + Outline(band_inner, band_inner, maze, maze);
+  for (int row = 0; row < kIconCells; ++row) {
+    for (int col = 0; col < kIconCells; ++col) {
+      const IconCell cell{row, col};
+      const int x = CellEdge(g, col);
+      const int y = CellEdge(g, row);
+      if (row > 0 && col > 0) walls += Rectangle(x - g.wall, y - g.wall, g.wall, g.wall);
+      if (col + 1 < kIconCells && !IconWallOpen(cell, {row, col + 1})) {
+        walls += Rectangle(x + g.passage, y - g.wall, g.wall, g.passage + 2 * g.wall);
+      }
+      if (row + 1 < kIconCells && !IconWallOpen(cell, {row + 1, col})) {
+        walls += Rectangle(x - g.wall, y + g.passage, g.passage + 2 * g.wall, g.wall);
+      }
     }
   }
-  svg += "</svg>\n";
-  return svg;
+  svg += "<path fill=\"" + Colour(kWall) + "\" d=\"" + walls + "\"/>\n";
+
+  std::string route;
+  for (const IconCell cell : IconRoute()) {
+    route += PathData(route.empty() ? "M%d %d" : "L%d %d", CellEdge(g, cell.col) + g.passage / 2,
+                      CellEdge(g, cell.row) + g.passage / 2);
+  }
+  svg += "<path fill=\"none\" stroke=\"" + Colour(kRoute) + "\" stroke-width=\"" +
+         std::to_string(g.route) + "\" stroke-linecap=\"square\" d=\"" + route + "\"/>\n";
+  return svg + "</svg>\n";
 }
 
 std::string IconHeader(const std::vector<IconPicture>& pictures) {
   std::string text =
-      "// Generated by quorvel-make-icons from the icon's text picture; do not edit.\n"
+      "// Generated by quorvel-make-icons; do not edit.\n"
       "#pragma once\n\n#include <cstdint>\n\nnamespace quorvel {\n\n"
       "struct WindowIconPicture {\n  int size;\n  const std::uint32_t* argb;  // top row first, "
       "0xAARRGGBB\n};\n\n";
@@ -178,7 +263,7 @@ std::string IconHeader(const std::vector<IconPicture>& pictures) {
     text += "inline constexpr std::uint32_t " + name + "[] = {";
     for (std::size_t i = 0; i < picture.argb.size(); ++i) {
       text += i % kValuesPerHeaderLine == 0 ? "\n   " : "";
-      text += " 0x" + Hex(picture.argb[i], 2 * kChannels) + "U,";
+      text += " 0x" + Hex(picture.argb[i]) + "U,";
     }
     text += "\n};\n\n";
     table += "    {" + std::to_string(picture.size) + ", " + name + "},\n";

@@ -1,14 +1,43 @@
-// Quorvel's icon as pixels: the text picture that the Windows resource is also made from, scaled
-// to the sizes desktops ask for, and written out as SVG and as a C++ table for X11 windows.
+// Quorvel's icon: a small solved maze, drawn afresh at every size a desktop asks for, so that each
+// wall and each step of the route falls on whole pixels, and once more as a vector drawing.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quorvel {
+
+// The maze of the icon: five cells a side.
+constexpr int kIconCells = 5;
+
+// How one size lays the maze out, in pixels from the edge inwards: the light frame, the dark band
+// inside it, then the cells' passages with the walls between them. The route runs down the middle
+// of the passages.
+struct IconGeometry {
+  int size;
+  int frame;
+  int band;
+  int wall;
+  int passage;
+  int route;
+};
+
+// The sizes drawn, smallest first: 16, 22, 24, 32, 48, 64, 128 and 256 pixels.
+std::span<const IconGeometry> IconSizes();
+std::optional<IconGeometry> IconGeometryFor(int size);
+
+// Which walls of the maze are open, and the route through it from the lower left cell to the upper
+// right one, cell after cell as (row, column).
+struct IconCell {
+  int row;
+  int col;
+  bool operator==(const IconCell&) const = default;
+};
+bool IconWallOpen(IconCell from, IconCell to);
+std::vector<IconCell> IconRoute();
 
 // A square picture, top row first, each pixel 0xAARRGGBB.
 struct IconPicture {
@@ -16,17 +45,12 @@ struct IconPicture {
   std::vector<std::uint32_t> argb;
 };
 
-// Reads the text picture: "#" comment lines, "colour <character> <RRGGBB>" lines, then one row a
-// line, one character a pixel, as many rows as columns. nullopt and a one-line reason on any
-// fault, so a broken picture stops the build instead of shipping a wrong icon.
-std::optional<IconPicture> ParseIconText(std::string_view text, std::string& error);
+// The icon drawn at its geometry's size with the saver's raster surface.
+IconPicture DrawIcon(const IconGeometry& geometry);
 
-// The picture at `size` pixels a side: each new pixel the area-weighted mean of the old pixels it
-// covers, so whole-number enlargements keep hard edges and reductions blend the thin walls.
-IconPicture ScaleIcon(const IconPicture& source, int size);
-
-// One crisp rectangle per run of equal pixels in a row, on a viewBox of the picture's size.
-std::string IconSvg(const IconPicture& picture);
+// The icon as SVG on a 256 x 256 view box: a frame, the dark band, one path for all the walls and
+// one stroked path for the route.
+std::string IconSvg();
 
 // A header defining kWindowIcons, the pictures as tables a window's icon property is built from.
 std::string IconHeader(const std::vector<IconPicture>& pictures);

@@ -7,7 +7,7 @@ readonly Q_METAINFO=share/metainfo/org.quorvel.Quorvel.metainfo.xml
 
 # q_check_tree PREFIX: the files under PREFIX (the tree's /usr) are all there and well-formed:
 # programs and the dialog module, manual pages that render without a warning, the menu entry,
-# icons of the sizes their folders name, AppStream metadata, the xscreensaver description and the
+# icons of the sizes their folders name, each drawn crisp at its size, AppStream metadata, the xscreensaver description and the
 # package documents.
 q_check_tree() {
   local prefix=$1 file
@@ -48,6 +48,8 @@ q_check_tree() {
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png
     [[ $(identify -format %wx%h "$png" 2>/dev/null) == "${size}x${size}" ]] ||
       q_fail "no ${size}x${size} icon"
+    # Drawn at its size, not resampled: the four colours of the picture and no blend of them.
+    (($(identify -format %k "$png") <= 4)) || q_fail "the ${size}x${size} icon blends its colours"
   done
   xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/quorvel.svg" \
     "$prefix/share/xscreensaver/config/quorvel.xml" || q_fail "an XML file is not well-formed"

@@ -1,11 +1,13 @@
 # Quorvel's own windows carry its icon as _NET_WM_ICON: the saver window, the windowed mode's
-# window and the GTK options dialog, each with the pictures of 16, 32, 48 and 64 pixels, drawn from the Windows icon's
-# picture (frame colour in the corner, the black wall at column 25 of the top inner row). Each of
-# them, and the preview's window, names its process and machine (_NET_WM_PID, WM_CLIENT_MACHINE).
+# window and the GTK options dialog, each with the pictures of 16, 32, 48 and 64 pixels, each
+# drawn at its size (at 32: the frame colour in the corner, the dark band inside the frame's two
+# pixels, the white route in the lower left cell, whose passage spans pixels 4 to 7 and 24 to 27).
+# Each of them, and the preview's window, names its process and machine (_NET_WM_PID,
+# WM_CLIENT_MACHINE).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
-readonly frame=$((0xFFA0A0FF)) wall=$((0xFF000000))
+readonly frame=$((0xFFA0A0FF)) wall=$((0xFF000000)) route=$((0xFFFFFFFF))
 
 # check_icon WINDOW WHAT: the window's icon property holds the four pictures, each of its stated
 # size, and the 32-pixel one is the icon's picture.
@@ -23,7 +25,8 @@ check_icon() {
     sizes+=("$size")
     if ((size == 32)); then
       ((items[at + 2] == frame)) || q_fail "the $2's 32-pixel icon starts with ${items[at + 2]}"
-      ((items[at + 2 + 32 + 25] == wall)) || q_fail "the $2's 32-pixel icon lacks the top wall"
+      ((items[at + 2 + 2 * 32 + 2] == wall)) || q_fail "the $2's 32-pixel icon lacks the band"
+      ((items[at + 2 + 26 * 32 + 6] == route)) || q_fail "the $2's 32-pixel icon lacks the route"
     fi
     at=$((at + 2 + size * size))
   done

@@ -51,7 +51,7 @@ TEST(DialogJsonTest, TypedTextIsEscapedSoThePageReadsItBack) {
 }
 
 TEST(DialogJsonTest, AboutGivesItsCaptionAndEveryTextButThePicture) {
-  const frmAbout about;
+  const frmAbout about(SaverPasswords::None);
   const std::string json = AboutJson(about);
   Find(json, "{\"caption\":\"About Quorvel Saver\",\"texts\":{");
   Find(json, "\"lblVersion\":\"" + about.Text(AboutControl::lblVersion) + "\"");
