@@ -89,7 +89,11 @@ async function freshPage(viewport = Desktop, query = '') {
   return { page, requests, done: () => context.close() };
 }
 
+// QUORVEL_WEB_TESTS=REGEX runs only the tests whose names match.
+const only = process.env.QUORVEL_WEB_TESTS ? new RegExp(process.env.QUORVEL_WEB_TESTS) : null;
+
 async function test(name, body) {
+  if (only && !only.test(name)) return;
   try {
     await body();
     console.log(`ok   ${name}`);
@@ -189,6 +193,45 @@ await test('a resize of the running saver starts a new maze that fills the new s
     await sleep(500);
   }
   check(await page.evaluate(saverRunning), 'the saver ended on the resize');
+  await page.keyboard.press('Enter');
+  await waitFor(page, startShown);
+  await done();
+});
+
+// Every restart drops the call stack of the abandoned cycle; what that stack held (its frames'
+// room on the module's stack, the generators' arrays) must come back, or memory grows with each
+// resize until the module traps. Cell size 2 and the random algorithm run all three generators
+// on the largest arrays this page can ask for.
+await test('1,000 resize restarts keep the saver\'s memory flat and the saver running', async () => {
+  const { page, done } = await freshPage({ width: 640, height: 480, deviceScaleFactor: 1 });
+  await page.evaluate(() => {
+    localStorage.setItem('Quorvel/Settings/MinCellSize', '2');
+    localStorage.setItem('Quorvel/Settings/MaxCellSize', '2');
+  });
+  await startSaver(page, 'saver-before-restarts');
+  const restartTimes = async (count) => page.evaluate(async (n) => {
+    const saver = window.quorvelPage.saver;
+    const wait = () => new Promise((resolve) => setTimeout(resolve, 0));
+    for (let i = 0; i < n; ++i) {
+      const before = saver.restarts;
+      saver.resize(639 + (saver.restarts % 2), 480);
+      while (saver.restarts === before && !saver.ended) await wait();
+      // The new cycle gets as far as carving, so its generator has made its arrays.
+      const pumps = saver.pumps();
+      while (saver.pumps() < pumps + 3 && !saver.ended) await wait();
+      if (saver.ended) return { ended: saver.restarts };
+    }
+    return { restarts: saver.restarts, bytes: saver.exports.memory.buffer.byteLength };
+  }, count);
+  const warm = await restartTimes(100);
+  check(!warm.ended, `the saver ended after ${warm.ended} restarts`);
+  const last = await restartTimes(900);
+  check(!last.ended, `the saver ended after ${last.ended} restarts`);
+  check(last.restarts === 1000, `${last.restarts} restarts`);
+  // The allocator may still settle a little; one abandoned cycle alone used to keep more.
+  const grown = last.bytes - warm.bytes;
+  check(grown <= 1024 * 1024, `memory grew by ${grown} bytes from restart 100 to restart 1,000`);
+  check(await page.evaluate(saverRunning), 'the saver ended');
   await page.keyboard.press('Enter');
   await waitFor(page, startShown);
   await done();
@@ -457,6 +500,138 @@ for (const [width, height, ratio, seed, algorithm] of [
     await done();
   });
 }
+
+// FNV-1a over the red, green and blue bytes of RGBA pixels: the page's canvas and quorvel-render's
+// file compared without carrying megabytes of pixels out of the page.
+const fnvSource = `(data) => {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < data.length; ++i) {
+    if ((i & 3) === 3) continue;
+    h ^= data[i];
+    h = Math.imul(h, 0x01000193) >>> 0;
+  }
+  return h;
+}`;
+// eslint-disable-next-line no-eval
+const fnv = eval(fnvSource);
+
+async function rendered(width, height, seed, algorithm) {
+  const out = path.join(scratch, `render-${width}x${height}-${seed}.png`);
+  execFileSync(renderTool, ['--width', String(width), '--height', String(height),
+    '--seed', String(seed), '--algorithm', String(algorithm), '--out', out]);
+  return decodePng(await readFile(out));
+}
+
+// A link made on one screen shows that screen's maze on every other, scaled to fit whole and
+// centred, and pixel for pixel where the screen has the sender's size.
+await test('a shared link with the sender\'s size shows the same maze on three screens',
+  async () => {
+    const expected = await rendered(1280, 800, 7, 1);
+    for (const viewport of [{ width: 1280, height: 800, deviceScaleFactor: 1 },
+      { width: 1366, height: 768, deviceScaleFactor: 1 },
+      { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]) {
+      const name = `${viewport.width}x${viewport.height}x${viewport.deviceScaleFactor}`;
+      const { page, done } = await freshPage(viewport, '?seed=7&algorithm=1&size=1280x800');
+      await waitFor(page, () => document.getElementById('shared').dataset.drawn === '1280x800');
+      const png = await shot(page, `shared-size-${name}`);
+      const drawn = await page.evaluate((source) => {
+        const c = document.getElementById('shared-canvas');
+        const r = c.getBoundingClientRect();
+        // eslint-disable-next-line no-eval
+        const hash = eval(source)(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+        return { hash, x: r.x, y: r.y, width: r.width, height: r.height };
+      }, fnvSource);
+      check(drawn.hash === fnv(expected.data), `at ${name} the canvas is not quorvel-render's maze`);
+      const fitsX = Math.abs(drawn.width - viewport.width) < 0.5;
+      const fitsY = Math.abs(drawn.height - viewport.height) < 0.5;
+      check(fitsX || fitsY, `at ${name} the maze is ${drawn.width} x ${drawn.height}: not fitted`);
+      check(Math.abs(drawn.width / drawn.height - 1280 / 800) < 0.01,
+        `at ${name} the maze is ${drawn.width} x ${drawn.height}: out of proportion`);
+      check(Math.abs(drawn.x * 2 + drawn.width - viewport.width) < 1 &&
+        Math.abs(drawn.y * 2 + drawn.height - viewport.height) < 1,
+      `at ${name} the maze is not centred: ${JSON.stringify(drawn)}`);
+      if (viewport.width === 1280) {
+        let differing = 0;
+        for (let i = 0; i < png.data.length; i += 4) {
+          if (png.data[i] !== expected.data[i] || png.data[i + 1] !== expected.data[i + 1] ||
+              png.data[i + 2] !== expected.data[i + 2]) ++differing;
+        }
+        check(differing === 0, `at the sender's size ${differing} pixels differ`);
+      }
+      await done();
+    }
+  });
+
+await test('the start screen\'s share link carries this screen\'s size and opens its maze',
+  async () => {
+    const { page, done } = await freshPage({ width: 700, height: 500, deviceScaleFactor: 2 });
+    await waitFor(page, () => !document.getElementById('start').hidden);
+    await page.click('#share');
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined);
+    const query = new URL(page.url()).searchParams;
+    check(query.get('size') === '1400x1000' && /^\d+$/.test(query.get('seed')),
+      `the link is ${page.url()}`);
+    const scale = await page.$eval('#shared', (v) => v.dataset.scale);
+    check(scale === '1', `the sender's own maze is drawn at scale ${scale}`);
+    await done();
+  });
+
+// A page far beyond what the module can draw at one pixel a pixel (33,000 device pixels a side)
+// gets the largest surface it can draw, stretched over it; a maze that cannot be drawn at all
+// leaves the start screen, never an empty page.
+await test('a huge page draws a capped shared maze; a failed one shows the start screen',
+  async () => {
+    {
+      const { page, done } = await freshPage({ width: 6600, height: 6600, deviceScaleFactor: 5 },
+        '?seed=7&algorithm=1');
+      const errors = [];
+      page.on('pageerror', (err) => errors.push(err.message));
+      await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined ||
+        !document.getElementById('start').hidden);
+      const drawn = await page.$eval('#shared', (v) => v.dataset.drawn);
+      check(drawn === '8192x8192', `the huge page drew ${drawn}`);
+      check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+      await done();
+    }
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(Desktop);
+    // The shared maze's instance is the first the page makes; it cannot be had.
+    await page.evaluateOnNewDocument(() => {
+      const instantiate = WebAssembly.instantiate;
+      let calls = 0;
+      WebAssembly.instantiate = function refuseFirst(...args) {
+        calls += 1;
+        if (calls === 1) return Promise.reject(new RangeError('out of memory'));
+        return instantiate.apply(this, args);
+      };
+    });
+    await page.goto(`${site.url}?seed=7&algorithm=1`);
+    await waitForPreviewMaze(page, 'shared-failed');
+    check(await page.$eval('#shared', (v) => v.hidden), 'the failed shared maze stays shown');
+    await context.close();
+  });
+
+// ?wallpaper runs the saver's cycle for a live-wallpaper host: keys, clicks, touches and moves
+// (Ignore Mouse off) all leave it running, and it keeps drawing.
+await test('?wallpaper runs the cycle and no input ends it', async () => {
+  const { page, done } = await freshPage({ ...Desktop, hasTouch: true }, '?wallpaper');
+  await page.evaluate(() => localStorage.setItem('Quorvel/Settings/IgnoreMouse', 'False'));
+  await page.reload();
+  await waitFor(page, saverRunning);
+  for (let i = 0; !schemeShown(await shot(page, 'wallpaper')); ++i) {
+    check(i < 120, 'the wallpaper shows no maze');
+    await sleep(500);
+  }
+  await page.keyboard.press('KeyQ');
+  await page.mouse.click(300, 200);
+  await page.touchscreen.tap(200, 200);
+  for (let move = 1; move <= 6; ++move) await page.mouse.move(100 + move * 40, 100 + move * 30);
+  const since = await pumps(page);
+  await waitFor(page, pumpedSince, since, 20);
+  check(await page.evaluate(saverRunning), 'input ended the wallpaper');
+  await done();
+});
 
 await test('a phone-sized page shows the preview, the saver and the options panel', async () => {
   const phone = { width: 390, height: 760, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
