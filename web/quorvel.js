@@ -689,7 +689,13 @@
             input.size = 3;
             input.id = id(c.name);
             input.autocomplete = 'off';
-            if (row) input.setAttribute('aria-labelledby', row.querySelector('label').id);
+            // The box has a label of its own, read out but not shown: the row's caption
+            // already stands beside it, and names the slider.
+            const label = document.createElement('label');
+            label.className = 'unseen';
+            label.htmlFor = input.id;
+            el.label = label;
+            el.rowCaption = row ? row.querySelector('label') : null;
             el.input = input;
             input.addEventListener('input', () => this.act(Action.SetText, index, 0, input.value));
             input.addEventListener('blur', () => this.act(Action.Validate, index));
@@ -699,7 +705,7 @@
                 this.act(Action.Validate, index);
               }
             });
-            (row || parent).append(input);
+            (row || parent).append(label, input);
             break;
           }
           case 'button': {
@@ -740,6 +746,10 @@
         if (input.value !== String(c.value)) input.value = String(c.value);
       }
       if (el.kind === 'text' && input.value !== c.text) input.value = c.text;
+      if (el.label) {
+        const caption = el.rowCaption ? el.rowCaption.textContent : c.name;
+        el.label.textContent = `${caption}, as a number`;
+      }
     }
 
     showMessage(title, text) {

@@ -1,16 +1,19 @@
-// The web saver in Debian's headless Chromium: the start screen's live preview, the full-screen
+// The web saver in Debian's headless Chromium or Firefox ESR: the start screen's live preview, the full-screen
 // saver and its ways to end, the options panel's stored settings, and shared mazes that match
 // quorvel-render pixel for pixel.
-//   node browser_test.mjs SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]
+//   node browser_test.mjs [--browser=chromium|firefox] SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { decodePng, launch, serve, sleep, waitFor } from './lib.mjs';
 
-const [siteDir, renderTool, shotDir] = process.argv.slice(2);
-if (!siteDir || !renderTool) {
-  console.error('usage: node browser_test.mjs SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]');
+const browserOption = process.argv.slice(2).find((a) => a.startsWith('--browser='));
+const browserName = browserOption ? browserOption.slice('--browser='.length) : 'chromium';
+const [siteDir, renderTool, shotDir] = process.argv.slice(2).filter((a) => a !== browserOption);
+if (!siteDir || !renderTool || !['chromium', 'firefox'].includes(browserName)) {
+  console.error('usage: node browser_test.mjs [--browser=chromium|firefox] SITE_DIR ' +
+    'QUORVEL_RENDER [SCREENSHOT_DIR]');
   process.exit(2);
 }
 
@@ -25,7 +28,7 @@ const LargestCell = 50;
 const Desktop = { width: 1024, height: 700, deviceScaleFactor: 1 };
 
 const site = await serve(path.resolve(siteDir));
-const chromium = await launch();
+const launched = await launch(browserName);
 const scratch = await mkdtemp(path.join(tmpdir(), 'quorvel-web-test-'));
 const failures = [];
 
@@ -79,7 +82,7 @@ async function shot(page, name, options = {}) {
 }
 
 async function freshPage(viewport = Desktop, query = '') {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await launched.browser.createBrowserContext();
   const page = await context.newPage();
   page.on('pageerror', (err) => console.error(`page error: ${err.message}`));
   const requests = [];
@@ -96,10 +99,10 @@ async function test(name, body) {
   if (only && !only.test(name)) return;
   try {
     await body();
-    console.log(`ok   ${name}`);
+    console.log(`ok   ${name} (${browserName})`);
   } catch (err) {
     failures.push(name);
-    console.log(`FAIL ${name}\n     ${err.stack || err}`);
+    console.log(`FAIL ${name} (${browserName})\n     ${err.stack || err}`);
   }
 }
 
@@ -146,6 +149,22 @@ async function startSaver(page, name) {
   throw new Error('the saver shows no maze');
 }
 
+// A tap on the touch screen. Headless Firefox on Linux has no touch device for its remote agent to
+// drive, so there the tap is the pointer events a touch screen's tap gives the page.
+async function tap(page, x, y) {
+  if (browserName !== 'firefox') {
+    await page.touchscreen.tap(x, y);
+    return;
+  }
+  await page.evaluate((px, py) => {
+    const target = document.elementFromPoint(px, py);
+    for (const type of ['pointerdown', 'pointerup']) {
+      target.dispatchEvent(new PointerEvent(type, { pointerType: 'touch', isPrimary: true,
+        clientX: px, clientY: py, bubbles: true, cancelable: true }));
+    }
+  }, x, y);
+}
+
 async function pumps(page) {
   return page.evaluate(() => window.quorvelPage.saver.pumps());
 }
@@ -164,9 +183,13 @@ await test('the saver runs full screen across the whole viewport and ends on a k
   const fullscreen = await page.evaluate(() => document.fullscreenElement &&
     document.fullscreenElement.id);
   check(fullscreen === 'saver', `the full-screen element is ${fullscreen}, not the saver`);
-  const canvas = await page.$eval('#saver-canvas', (c) => [c.width, c.height]);
-  check(canvas[0] === 1800 && canvas[1] === 1200,
-    `the canvas is ${canvas.join(' x ')}, not the viewport's 1800 x 1200 device pixels`);
+  // Full screen is the viewport in Chromium, the whole (headless) screen in Firefox.
+  const [canvas, view] = await page.$eval('#saver-canvas', (c) => [[c.width, c.height],
+    [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]]);
+  check(browserName !== 'chromium' || (view[0] === 1800 && view[1] === 1200),
+    `the full-screen viewport is ${view.join(' x ')} device pixels`);
+  check(canvas[0] === view[0] && canvas[1] === view[1],
+    `the canvas is ${canvas.join(' x ')}, not the viewport's ${view.join(' x ')} device pixels`);
   checkFills(png, scheme);
   await page.keyboard.press('KeyQ');
   await waitFor(page, startShown);
@@ -176,6 +199,13 @@ await test('the saver runs full screen across the whole viewport and ends on a k
 
 await test('a resize of the running saver starts a new maze that fills the new size', async () => {
   const { page, done } = await freshPage({ width: 800, height: 600, deviceScaleFactor: 1 });
+  // Headless Firefox cannot change its viewport while a page is full screen: there the saver
+  // covers the page instead, as where full screen is refused.
+  if (browserName === 'firefox') {
+    await page.evaluate(() => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new Error('refused'));
+    });
+  }
   await startSaver(page, 'saver-before-resize');
   await page.setViewport({ width: 560, height: 720, deviceScaleFactor: 1 });
   await waitFor(page, () => {
@@ -260,7 +290,7 @@ await test('a click ends the saver', async () => {
 await test('a touch ends the saver', async () => {
   const { page, done } = await freshPage({ ...Desktop, hasTouch: true, isMobile: true });
   await startSaver(page, 'saver-touch');
-  await page.touchscreen.tap(200, 200);
+  await tap(page, 200, 200);
   await waitFor(page, startShown);
   await done();
 });
@@ -290,7 +320,7 @@ await test('with Ignore Mouse on (the default) moves never end the saver', async
     await waitFor(page, pumpedSince, since, 10);
   }
   check(await page.evaluate(saverRunning), 'the saver ended on a move');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await waitFor(page, startShown);
   await done();
 });
@@ -316,7 +346,7 @@ await test('the keyboard alone starts the saver, ends it and works the options p
   // Inside the panel the tab order is the controls' order, starting at the first one.
   const first = await page.evaluate(() => document.activeElement.id);
   check(first === 'o-chkIgnoreMouse', `the panel opens with ${first} focused`);
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await page.keyboard.press('Escape');
   await waitFor(page, () => !document.getElementById('options').open &&
     window.quorvelPage.options === null);
@@ -351,13 +381,47 @@ async function openOptions(page) {
 }
 
 async function typeInto(page, id, text) {
-  await page.click(`#${id}`, { clickCount: 3 });
+  await page.click(`#${id}`);
+  await page.$eval(`#${id}`, (input) => input.select());
   await page.keyboard.press('Backspace');
   await page.keyboard.type(text);
 }
 
 const panelClosed = () => !document.getElementById('options').open &&
   window.quorvelPage.options === null;
+
+// Every control of the start screen and the options panel: a label element for each form field,
+// and a distinct accessible name for each in the browser's accessibility tree (where puppeteer
+// can read that tree), so a screen reader tells the slider and the box of a row apart.
+await test('every form field has a label and every control a distinct accessible name',
+  async () => {
+    const { page, done } = await freshPage();
+    await waitFor(page, () => !document.getElementById('start').hidden);
+    await openOptions(page);
+    const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, select, ' +
+      'textarea')].filter((f) => f.labels.length === 0 ||
+      [...f.labels].every((l) => l.textContent.trim() === '')).map((f) => f.id));
+    check(unlabelled.length === 0, `fields without a label: ${unlabelled.join(', ')}`);
+    if (browserName === 'chromium') {
+      const tree = await page.accessibility.snapshot({ interestingOnly: false });
+      const controls = [];
+      const walk = (node) => {
+        if (['textbox', 'slider', 'checkbox', 'radio', 'button', 'link', 'spinbutton',
+          'combobox'].includes(node.role)) controls.push(`${node.role} "${node.name || ''}"`);
+        (node.children || []).forEach(walk);
+      };
+      walk(tree);
+      const nameless = controls.filter((c) => c.endsWith(' ""'));
+      check(nameless.length === 0, `controls without a name: ${nameless.join(', ')}`);
+      const names = controls.map((c) => c.slice(c.indexOf(' ') + 1));
+      const twice = names.filter((n, i) => names.indexOf(n) !== i && n !== '"Close"');
+      check(twice.length === 0, `names given twice: ${twice.join(', ')}`);
+      check(controls.length >= 20, `only ${controls.length} controls in the tree`);
+    }
+    await page.click('#o-cmdCancel');
+    await waitFor(page, panelClosed);
+    await done();
+  });
 
 await test('options changed and OK\'d are clamped, stored and survive a reload', async () => {
   const { page, done } = await freshPage();
@@ -593,7 +657,7 @@ await test('a huge page draws a capped shared maze; a failed one shows the start
       check(errors.length === 0, `page errors: ${errors.join('; ')}`);
       await done();
     }
-    const context = await chromium.browser.createBrowserContext();
+    const context = await launched.browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(Desktop);
     // The shared maze's instance is the first the page makes; it cannot be had.
@@ -625,7 +689,7 @@ await test('?wallpaper runs the cycle and no input ends it', async () => {
   }
   await page.keyboard.press('KeyQ');
   await page.mouse.click(300, 200);
-  await page.touchscreen.tap(200, 200);
+  await tap(page, 200, 200);
   for (let move = 1; move <= 6; ++move) await page.mouse.move(100 + move * 40, 100 + move * 30);
   const since = await pumps(page);
   await waitFor(page, pumpedSince, since, 20);
@@ -646,16 +710,16 @@ await test('a phone-sized page shows the preview, the saver and the options pane
   await page.click('#o-cmdCancel');
   await waitFor(page, panelClosed);
   await startSaver(page, 'saver-phone');
-  await page.touchscreen.tap(100, 100);
+  await tap(page, 100, 100);
   await waitFor(page, startShown);
   await done();
 });
 
-await chromium.close();
+await launched.close();
 site.close();
 await rm(scratch, { recursive: true, force: true });
 if (failures.length > 0) {
-  console.log(`${failures.length} browser test(s) failed`);
+  console.log(`${failures.length} browser test(s) failed in ${browserName}`);
   process.exit(1);
 }
-console.log('all browser tests passed');
+console.log(`all browser tests passed in ${browserName}`);
