@@ -780,24 +780,49 @@
     }
   }
 
-  async function main() {
-    const response = fetch('quorvel.wasm');
-    let module;
+  // The module: carried in the page itself as base64 by the single-file build (quorvel.html,
+  // which runs from a file), fetched beside the page otherwise.
+  async function loadModule() {
+    const carried = document.getElementById('quorvel-wasm');
+    if (carried) {
+      const text = atob(carried.textContent.trim());
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      return WebAssembly.compile(bytes);
+    }
     try {
-      module = await WebAssembly.compileStreaming(response);
+      return await WebAssembly.compileStreaming(fetch('quorvel.wasm'));
     } catch (err) {
       // A server that does not label .wasm as application/wasm: compile from the bytes instead.
-      module = await WebAssembly.compile(await (await fetch('quorvel.wasm')).arrayBuffer());
+      return WebAssembly.compile(await (await fetch('quorvel.wasm')).arrayBuffer());
     }
+  }
+
+  // The served site keeps its own files for later visits without a network; a page opened as a
+  // file has nothing to keep.
+  function keepSiteOffline() {
+    const served = window.location.protocol === 'https:' || window.location.protocol === 'http:';
+    if (!served || !navigator.serviceWorker || document.getElementById('quorvel-wasm')) return;
+    navigator.serviceWorker.register('service-worker.js').catch((err) => {
+      console.warn(`Quorvel will not start without a network: ${err.message}`);
+    });
+  }
+
+  async function main() {
+    const module = await loadModule();
     const page = new Page(module);
     window.quorvelPage = page;
     page.begin();
+    keepSiteOffline();
   }
 
-  main().catch((err) => {
-    // No WebAssembly here, or the module could not be loaded (a page opened as a file).
+  const run = () => main().catch((err) => {
+    // No WebAssembly here, or the module could not be loaded.
     const failure = $('failure');
     failure.textContent = `Quorvel cannot start in this browser: ${err.message}`;
     failure.hidden = false;
   });
+  // The single-file page carries this script inline, ahead of the elements it uses.
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run);
+  else run();
 })();

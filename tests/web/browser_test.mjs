@@ -3,7 +3,7 @@
 // quorvel-render pixel for pixel.
 //   node browser_test.mjs [--browser=chromium|firefox] SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { decodePng, launch, serve, sleep, waitFor } from './lib.mjs';
@@ -353,7 +353,8 @@ await test('the keyboard alone starts the saver, ends it and works the options p
   const stored = await page.evaluate(() => localStorage.length);
   check(stored === 0, 'Escape (Cancel) stored settings');
   // Only the site's own files, each once: nothing is fetched after the page has loaded.
-  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg'];
+  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg',
+    '/manifest.webmanifest', '/service-worker.js'];
   const unexpected = requests.filter((r, i) => !files.includes(r) || requests.indexOf(r) !== i);
   check(unexpected.length === 0, `the page requested ${unexpected.join(', ')}`);
   await done();
@@ -695,6 +696,101 @@ await test('?wallpaper runs the cycle and no input ends it', async () => {
   await waitFor(page, pumpedSince, since, 20);
   check(await page.evaluate(saverRunning), 'input ended the wallpaper');
   await done();
+});
+
+// quorvel.html alone in a folder, opened as a file: everything it needs is inside it.
+await test('quorvel.html runs from a file: preview, saver, options and a shared maze', async () => {
+  const folder = await mkdtemp(path.join(tmpdir(), 'quorvel-file-'));
+  const file = path.join(folder, 'quorvel.html');
+  await copyFile(path.join(siteDir, 'quorvel.html'), file);
+  const url = `file://${file}`;
+  const context = await launched.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.setViewport(Desktop);
+    await page.goto(url);
+    await waitForPreviewMaze(page, 'file-start');
+    await startSaver(page, 'file-saver');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, startShown);
+    await openOptions(page);
+    await page.click('#o-chkIgnoreMouse');
+    await page.click('#o-cmdOK');
+    await waitFor(page, panelClosed);
+    const stored = await page.evaluate(() => localStorage.getItem('Quorvel/Settings/IgnoreMouse'));
+    check(stored === 'False', `from a file the options stored ${stored}`);
+    const others = requests.filter((r) => r !== url && !r.startsWith('data:'));
+    check(others.length === 0, `the file requested ${others.join(', ')}`);
+    await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
+    await page.goto(`${url}?seed=12345&algorithm=2&size=640x480`);
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn === '640x480');
+    const png = await shot(page, 'file-shared');
+    check(fnv(png.data) === fnv((await rendered(640, 480, 12345, 2)).data),
+      'the shared maze from a file is not quorvel-render\'s');
+  } finally {
+    await context.close();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+// The served site after one visit, with its server gone: the service worker gives the page, the
+// saver and a shared link their files, and keeps nothing but those files.
+await test('the served site works offline after one visit and can be installed', async () => {
+  const own = await serve(path.resolve(siteDir));
+  // Not a private context of its own: a private window cannot install a site. The origin (a port
+  // of its own) is this test's alone.
+  const page = await launched.browser.newPage();
+  try {
+    await page.setViewport(Desktop);
+    await page.goto(own.url);
+    await waitForPreviewMaze(page, 'offline-first-visit');
+    await waitFor(page, () => navigator.serviceWorker.controller !== null);
+    const kept = await page.evaluate(async () => {
+      const store = await caches.open('quorvel-site');
+      return (await store.keys()).map((r) => new URL(r.url).pathname).sort();
+    });
+    check(JSON.stringify(kept) === JSON.stringify(['/', '/icon.svg', '/index.html',
+      '/manifest.webmanifest', '/quorvel.css', '/quorvel.js', '/quorvel.wasm']),
+    `the worker keeps ${kept.join(', ')}`);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const m = await (await fetch(link.href)).json();
+      const icons = await Promise.all(m.icons.map(async (i) =>
+        (await fetch(new URL(i.src, link.href))).ok));
+      return { name: m.name, start: new URL(m.start_url, link.href).href, display: m.display,
+        icons };
+    });
+    check(manifest.name === 'Quorvel' && manifest.start === own.url &&
+      manifest.display === 'fullscreen' && manifest.icons.length > 0 &&
+      manifest.icons.every(Boolean), `the manifest reads ${JSON.stringify(manifest)}`);
+    if (browserName === 'chromium') {
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+        `not installable: ${JSON.stringify(installabilityErrors)}`);
+    }
+    own.close();
+    await page.reload();
+    await waitForPreviewMaze(page, 'offline-reload');
+    await startSaver(page, 'offline-saver');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, startShown);
+    await page.goto(`${own.url}?seed=77&algorithm=3`);
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined);
+    const other = await page.evaluate(async () => {
+      try {
+        return (await fetch('elsewhere.txt')).status;
+      } catch (err) {
+        return 'refused';
+      }
+    });
+    check(other === 'refused', `offline, a file the site does not own gave ${other}`);
+  } finally {
+    own.close();
+    await page.close();
+  }
 });
 
 await test('a phone-sized page shows the preview, the saver and the options panel', async () => {
