@@ -479,9 +479,10 @@
       });
       this.saver = program;
       this.saverStarting = false;
-      // The screen stays on while the saver runs, where the browser allows it.
+      // The screen stays on while the saver runs, where the browser allows it; a wallpaper
+      // leaves that to the system.
       this.wakeLock = null;
-      if (navigator.wakeLock) {
+      if (navigator.wakeLock && !this.wallpaper) {
         navigator.wakeLock.request('screen').then((lock) => {
           if (this.saver === program) this.wakeLock = lock;
           else lock.release();
