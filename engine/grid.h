@@ -96,7 +96,7 @@ struct MazeGrid {
   std::vector<int16_t> MoveStack;
   CellArray Cells;
   std::vector<int32_t> UnionParent;
-  std::vector<uint32_t> WallList;  // Kruskal's interior walls, packed
+  std::vector<uint32_t> EdgeList;  // Kruskal's interior walls, packed
   std::vector<int16_t> CellState;  // Prim's outside, frontier or in-maze mark of each cell
   std::vector<CellRef> Frontier;   // Prim's frontier cells
 };

@@ -81,7 +81,7 @@ void GenerateKruskal(MazeContext& ctx) {
   if (g.CellCount == 0) return;
   g.UnionParent.assign(static_cast<std::size_t>(g.CellCount) + 1, 0);
   // A single cell has no interior wall: the list is empty and the loop below asks for no pass.
-  std::vector<uint32_t>& edges = g.WallList;
+  std::vector<uint32_t>& edges = g.EdgeList;
   edges.assign(static_cast<std::size_t>(2 * g.CellCount - cols - rows), 0);
   int32_t left = 0;
   int32_t joins = 1;

@@ -30,7 +30,7 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     // As a generator and the solver leave them.
     grid.MoveStack.assign(kLargeCells, 0);
     grid.UnionParent.assign(kLargeCells + 1, 0);
-    grid.WallList.assign(2 * kLargeCells, 0);
+    grid.EdgeList.assign(2 * kLargeCells, 0);
     grid.CellState.assign(kLargeCells, 0);
     grid.Frontier.assign(kLargeCells + 1, CellRef{0, 0});
     const int32_t* words = &grid.Cells.Word(0);
@@ -43,14 +43,14 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
       EXPECT_EQ(&grid.Cells.Word(0), words) << c.rows;
       EXPECT_EQ(grid.MoveStack.data(), moves) << c.rows;
       EXPECT_EQ(grid.UnionParent.capacity(), kLargeCells + 1) << c.rows;
-      EXPECT_EQ(grid.WallList.capacity(), 2 * kLargeCells) << c.rows;
+      EXPECT_EQ(grid.EdgeList.capacity(), 2 * kLargeCells) << c.rows;
       EXPECT_EQ(grid.CellState.capacity(), kLargeCells) << c.rows;
       EXPECT_EQ(grid.Frontier.capacity(), kLargeCells + 1) << c.rows;
     } else {
       EXPECT_EQ(grid.Cells.Capacity(), cells) << c.rows;
       EXPECT_EQ(grid.MoveStack.capacity(), 0U) << c.rows;
       EXPECT_EQ(grid.UnionParent.capacity(), 0U) << c.rows;
-      EXPECT_EQ(grid.WallList.capacity(), 0U) << c.rows;
+      EXPECT_EQ(grid.EdgeList.capacity(), 0U) << c.rows;
       EXPECT_EQ(grid.CellState.capacity(), 0U) << c.rows;
       EXPECT_EQ(grid.Frontier.capacity(), 0U) << c.rows;
     }
