@@ -546,6 +546,7 @@
     }
 
     resized() {
+      if (this.shareSeed !== undefined && !$('start').hidden) this.updateShareLink();
       if (this.saver) {
         this.saver.resize(devicePixels($('saver')).width, devicePixels($('saver')).height);
       } else if (this.shared) {

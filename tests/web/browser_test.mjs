@@ -629,8 +629,11 @@ await test('a shared link with the sender\'s size shows the same maze on three s
 
 await test('the start screen\'s share link carries this screen\'s size and opens its maze',
   async () => {
-    const { page, done } = await freshPage({ width: 700, height: 500, deviceScaleFactor: 2 });
+    const { page, done } = await freshPage({ width: 600, height: 450, deviceScaleFactor: 2 });
     await waitFor(page, () => !document.getElementById('start').hidden);
+    // The link follows the page's size.
+    await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 2 });
+    await waitFor(page, () => /size=1400x1000$/.test(document.getElementById('share').href));
     await page.click('#share');
     await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined);
     const query = new URL(page.url()).searchParams;
