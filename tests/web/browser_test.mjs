@@ -392,8 +392,9 @@ const panelClosed = () => !document.getElementById('options').open &&
   window.quorvelPage.options === null;
 
 // Every control of the start screen and the options panel: a label element for each form field,
-// and a distinct accessible name for each in the browser's accessibility tree (where puppeteer
-// can read that tree), so a screen reader tells the slider and the box of a row apart.
+// each control found by its role and name in the browser's accessibility tree, and (where
+// puppeteer can read the whole tree) no control without a name or with another's, so a screen
+// reader tells the slider and the box of a row apart.
 await test('every form field has a label and every control a distinct accessible name',
   async () => {
     const { page, done } = await freshPage();
@@ -403,6 +404,27 @@ await test('every form field has a label and every control a distinct accessible
       'textarea')].filter((f) => f.labels.length === 0 ||
       [...f.labels].every((l) => l.textContent.trim() === '')).map((f) => f.id));
     check(unlabelled.length === 0, `fields without a label: ${unlabelled.join(', ')}`);
+    // The browser's own accessibility tree finds each control by its role and name.
+    const named = [['checkbox', 'Ignore Mouse', 'o-chkIgnoreMouse'],
+      ['checkbox', 'Show Solves', 'o-chkShowSolves'],
+      ['checkbox', 'Show BackTracks', 'o-chkShowBackTracks'],
+      ['radio', 'Random', 'o-optAlgRandom'], ['radio', 'Depth First Search', 'o-optAlgDFS'],
+      ['radio', 'Prim', 'o-optAlgPrim'], ['radio', 'Kruskal', 'o-optAlgKruskal'],
+      ['slider', 'Maze Generation Speed', 'o-sldGenSpeed'],
+      ['textbox', 'Maze Generation Speed, as a number', 'o-txtGenSpeed'],
+      ['slider', 'Maze Solve Speed', 'o-sldSolveSpeed'],
+      ['textbox', 'Maze Solve Speed, as a number', 'o-txtSolveSpeed'],
+      ['slider', 'Min Cell Size', 'o-sldMinCellSize'],
+      ['textbox', 'Min Cell Size, as a number', 'o-txtMinCellSize'],
+      ['slider', 'Max Cell Size', 'o-sldMaxCellSize'],
+      ['textbox', 'Max Cell Size, as a number', 'o-txtMaxCellSize'],
+      ['button', 'OK', 'o-cmdOK'], ['button', 'Apply', 'o-cmdApply'],
+      ['button', 'About', 'o-cmdAbout'], ['button', 'Cancel', 'o-cmdCancel']];
+    for (const [role, name, id] of named) {
+      const found = await page.$(`::-p-aria([name="${name}"][role="${role}"])`);
+      const foundId = found ? await found.evaluate((el) => el.id) : null;
+      check(foundId === id, `the ${role} named "${name}" is ${foundId}, not #${id}`);
+    }
     if (browserName === 'chromium') {
       const tree = await page.accessibility.snapshot({ interestingOnly: false });
       const controls = [];
