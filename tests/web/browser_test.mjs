@@ -667,8 +667,8 @@ await test('the start screen\'s share link carries this screen\'s size and opens
   });
 
 // A page far beyond what the module can draw at one pixel a pixel (33,000 device pixels a side)
-// gets the largest surface it can draw, stretched over it; a maze that cannot be drawn at all
-// leaves the start screen, never an empty page.
+// gets the largest surface it can draw, stretched over it, for a shared maze and for the saver;
+// a maze that cannot be drawn at all leaves the start screen, never an empty page.
 await test('a huge page draws a capped shared maze; a failed one shows the start screen',
   async () => {
     {
@@ -680,6 +680,12 @@ await test('a huge page draws a capped shared maze; a failed one shows the start
         !document.getElementById('start').hidden);
       const drawn = await page.$eval('#shared', (v) => v.dataset.drawn);
       check(drawn === '8192x8192', `the huge page drew ${drawn}`);
+      // The saver on the same page runs on a surface of the same largest size.
+      await page.goto(`${site.url}?saver`);
+      await waitFor(page, () => window.quorvelPage.saver !== null &&
+        window.quorvelPage.saver.pumps() > 1000);
+      const canvas = await page.$eval('#saver-canvas', (c) => `${c.width}x${c.height}`);
+      check(canvas === '8192x8192', `the huge page's saver draws on ${canvas}`);
       check(errors.length === 0, `page errors: ${errors.join('; ')}`);
       await done();
     }
