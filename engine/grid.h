@@ -69,6 +69,12 @@ class CellArray {
   std::vector<int32_t> words_;
 };
 
+// A cell named by its row and column, as Prim's frontier lists it.
+struct CellRef {
+  int16_t Row;
+  int16_t Col;
+};
+
 // The grid record, owned by the saver window and overwritten for each new maze.
 struct MazeGrid {
   int16_t OriginX = 0;
@@ -84,10 +90,15 @@ struct MazeGrid {
   int16_t EndCol = 0;
   int32_t CellCount = 0;
   // The work arrays, sized by the generator or solver that uses them; LayOutCells gives back
-  // what a much larger earlier grid left in them.
+  // what a much larger earlier grid left in them. They live here rather than in the generators'
+  // frames so that a cycle abandoned midway (a resize) leaves nothing behind: where the call
+  // stack is dropped without running destructors (the browser build), a local array would leak.
   std::vector<int16_t> MoveStack;
   CellArray Cells;
   std::vector<int32_t> UnionParent;
+  std::vector<uint32_t> EdgeList;  // Kruskal's interior walls, packed
+  std::vector<int16_t> CellState;  // Prim's outside, frontier or in-maze mark of each cell
+  std::vector<CellRef> Frontier;   // Prim's frontier cells
 };
 
 }  // namespace quorvel

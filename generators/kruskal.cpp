@@ -21,10 +21,11 @@ constexpr int32_t kSingleCellSet = -1;
 // smaller the entry the fewer pages the list spans.
 class Edge {
  public:
-  Edge() = default;
+  explicit Edge(uint32_t word) : word_(word) {}
   Edge(int32_t col, int32_t row, int16_t dir)
       : word_(static_cast<uint32_t>(col) | (static_cast<uint32_t>(row) << kRowShift) |
               (dir == DirNorth ? kNorthBit : 0U)) {}
+  uint32_t Word() const { return word_; }
   int16_t Col() const { return static_cast<int16_t>(word_ & kColMask); }
   int16_t Row() const { return static_cast<int16_t>((word_ & ~kNorthBit) >> kRowShift); }
   int16_t Dir() const { return North() != 0 ? DirNorth : DirWest; }
@@ -39,7 +40,7 @@ class Edge {
   static constexpr unsigned kRowShift = 16;
   static constexpr uint32_t kNorthBit = 1U << 31U;
   int32_t North() const { return static_cast<int32_t>(word_ >> 31U); }
-  uint32_t word_ = 0;
+  uint32_t word_;
 };
 
 }  // namespace
@@ -80,7 +81,8 @@ void GenerateKruskal(MazeContext& ctx) {
   if (g.CellCount == 0) return;
   g.UnionParent.assign(static_cast<std::size_t>(g.CellCount) + 1, 0);
   // A single cell has no interior wall: the list is empty and the loop below asks for no pass.
-  std::vector<Edge> edges(static_cast<std::size_t>(2 * g.CellCount - cols - rows));
+  std::vector<uint32_t>& edges = g.EdgeList;
+  edges.assign(static_cast<std::size_t>(2 * g.CellCount - cols - rows), 0);
   int32_t left = 0;
   int32_t joins = 1;
   const FlatSteps steps = FlatStepsFor(g.Cells);
@@ -89,8 +91,8 @@ void GenerateKruskal(MazeContext& ctx) {
   for (int32_t col = 0; col < cols; ++col) {
     for (int32_t row = 0; row < rows; ++row) {
       g.UnionParent[static_cast<std::size_t>(col + row * cols)] = kSingleCellSet;
-      if (col > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirWest);
-      if (row > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirNorth);
+      if (col > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirWest).Word();
+      if (row > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirNorth).Word();
     }
   }
   g.CellCount = rows * cols;
@@ -100,7 +102,7 @@ void GenerateKruskal(MazeContext& ctx) {
     assert(left > 0);
     const int32_t e = ctx.pacing.RandomLong(left);
     --left;
-    const Edge wall = edges[static_cast<std::size_t>(e)];
+    const Edge wall(edges[static_cast<std::size_t>(e)]);
     if (e != left) edges[static_cast<std::size_t>(e)] = edges[static_cast<std::size_t>(left)];
 
     const int32_t own = wall.Own(cols);

@@ -22,20 +22,18 @@ constexpr int16_t kInMaze = 2;
 constexpr CandidatesTable kCandidatesWestFirst =
     CandidatesByMask({DirWest, DirNorth, DirEast, DirSouth});
 
-struct FrontierEntry {
-  int16_t Row;
-  int16_t Col;
-};
+using FrontierEntry = CellRef;
 
-// The per-call work arrays: CellState row by row, and the frontier with its live count. Cells are
-// addressed by their flat index row * cols + col, carried along to reach the neighbours.
+// The work arrays, held by the grid: CellState row by row, and the frontier with its live count.
+// Cells are addressed by their flat index row * cols + col, carried along to reach the neighbours.
 class PrimState {
  public:
-  PrimState(int16_t rows, int16_t cols)
-      : rows_(rows),
-        cols_(cols),
-        cell_state_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), kOutside),
-        frontier_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1) {}
+  explicit PrimState(MazeGrid& g)
+      : rows_(g.Rows), cols_(g.Cols), cell_state_(g.CellState), frontier_(g.Frontier) {
+    const std::size_t cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
+    cell_state_.assign(cells, kOutside);
+    frontier_.assign(cells + 1, FrontierEntry{0, 0});
+  }
 
   int32_t IndexOf(int16_t row, int16_t col) const { return row * cols_ + col; }
   int16_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
@@ -85,8 +83,8 @@ class PrimState {
 
   int16_t rows_;
   int16_t cols_;
-  std::vector<int16_t> cell_state_;
-  std::vector<FrontierEntry> frontier_;
+  std::vector<int16_t>& cell_state_;
+  std::vector<FrontierEntry>& frontier_;
   int32_t live_ = 0;
 };
 
@@ -96,7 +94,7 @@ void GeneratePrim(MazeContext& ctx) {
   MazeGrid& g = ctx.grid;
   g.CellCount = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (g.CellCount == 0) return;
-  PrimState state(g.Rows, g.Cols);
+  PrimState state(g);
   const FlatSteps steps = FlatStepsFor(g.Cells);
 
   const int16_t start_row = ctx.pacing.RandomInt(g.Rows);

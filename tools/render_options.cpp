@@ -7,8 +7,7 @@
 namespace quorvel {
 namespace {
 
-// A side of 8192 pixels keeps every coordinate well inside 16 bits and the image below 256 MiB.
-constexpr int64_t kLargestSide = 8192;
+constexpr int64_t kLargestSide = kLargestRenderSide;
 constexpr int64_t kSmallestCell = 1;
 constexpr int64_t kLargestCell = std::numeric_limits<int16_t>::max();
 constexpr int64_t kLargestAlgorithm = 3;

@@ -10,6 +10,9 @@
 
 namespace quorvel {
 
+// A side of 8192 pixels keeps every coordinate well inside 16 bits and the image below 256 MiB.
+constexpr int kLargestRenderSide = 8192;
+
 struct RenderOptions {
   int Width = 0;
   int Height = 0;

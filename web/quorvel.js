@@ -22,6 +22,9 @@
   const WasiBadDescriptor = 8;
   const LargestSeed = 4294967295;
   const LargestAlgorithm = 3;
+  // The largest side of a surface in device pixels, as quorvel-render allows: it keeps every
+  // coordinate well inside 16 bits and a surface's pixels within what the module can hold.
+  const LargestSide = 8192;
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
@@ -41,6 +44,8 @@
       this.resumeHandle = 0;
       this.session = 0;
       this.ctx = null;
+      // Cycles a resize abandoned so far.
+      this.restarts = 0;
       // The export whose call stack the program waits in: rewinding calls it again.
       this.entry = 'quorvel_run';
     }
@@ -49,6 +54,8 @@
       this.instance = await WebAssembly.instantiate(this.module, this.imports());
       this.exports = this.instance.exports;
       this.exports._initialize();
+      // Nothing runs yet: this is the top of the module's stack, where each new cycle starts.
+      this.stackTop = this.exports.quorvel_stack_pointer();
       this.data = this.exports.quorvel_alloc(SavedStackBytes + 8);
       this.session = this.withString(this.commandLine, (ptr, len) =>
         this.exports.quorvel_create(ptr, len, client.width, client.height, page.width, page.height));
@@ -115,8 +122,11 @@
           }
           e.asyncify_stop_unwind();
           if (!this.restarting) break;
-          // A resize abandoned the cycle: the saver window starts a new one from a fresh stack.
+          // A resize abandoned the cycle: the saver window starts a new one from a fresh stack,
+          // with the room the abandoned frames held on it given back.
           this.restarting = false;
+          this.restarts += 1;
+          e.quorvel_set_stack_pointer(this.stackTop);
           this.entry = 'quorvel_resume_restart';
         }
       } catch (err) {
@@ -266,12 +276,21 @@
     }
   }
 
-  // The size in canvas pixels of an element: its CSS size times the device pixel ratio, so each
-  // canvas pixel is one pixel of the display and the walls stay sharp.
+  // A CSS size in device pixels, both sides scaled down alike when one is over LargestSide: each
+  // canvas pixel is one pixel of the display and the walls stay sharp, and a huge display gets a
+  // surface the module can draw, stretched to cover it.
+  function toDevicePixels(cssWidth, cssHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    const width = cssWidth * ratio;
+    const height = cssHeight * ratio;
+    const scale = Math.min(1, LargestSide / Math.max(width, height, 1));
+    return { width: Math.round(width * scale), height: Math.round(height * scale) };
+  }
+
+  // The size in canvas pixels of an element.
   function devicePixels(element) {
     const box = element.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    return { width: Math.round(box.width * ratio), height: Math.round(box.height * ratio) };
+    return toDevicePixels(box.width, box.height);
   }
 
   const $ = (id) => document.getElementById(id);
@@ -285,6 +304,8 @@
       this.shared = null;
       this.resizeTimer = 0;
       this.query = new URLSearchParams(window.location.search);
+      // ?wallpaper: the saver's cycle for a live-wallpaper host, which no input ends.
+      this.wallpaper = this.query.has('wallpaper');
     }
 
     begin() {
@@ -296,10 +317,11 @@
         clearTimeout(this.resizeTimer);
         this.resizeTimer = setTimeout(() => this.resized(), ResizeSettleMs);
       });
+      $('share').addEventListener('click', () => this.updateShareLink());
       const shared = this.sharedMaze();
       if (shared) {
         this.showShared(shared);
-      } else if (this.query.has('saver')) {
+      } else if (this.query.has('saver') || this.wallpaper) {
         // ?saver: straight into the saver, for a web view that is itself the screen saver.
         this.startSaver();
       } else {
@@ -307,7 +329,9 @@
       }
     }
 
-    // ?seed=S&algorithm=A: a seed from 0 to 4294967295 and an optional algorithm from 0 to 3.
+    // ?seed=S&algorithm=A&size=WxH: a seed from 0 to 4294967295, an optional algorithm from 0 to
+    // 3 and the sender's surface in device pixels, each side 1 to LargestSide. A link without a
+    // size (an older one) draws at the size of this page.
     sharedMaze() {
       const seedText = this.query.get('seed');
       if (seedText === null || !/^\d{1,10}$/.test(seedText)) return null;
@@ -316,15 +340,29 @@
       if (seed > LargestSeed || !/^\d$/.test(algorithmText)) return null;
       const algorithm = Number(algorithmText);
       if (algorithm > LargestAlgorithm) return null;
-      return { seed, algorithm };
+      const sizeText = this.query.get('size');
+      if (sizeText === null) return { seed, algorithm, size: null };
+      const match = /^(\d{1,5})x(\d{1,5})$/.exec(sizeText);
+      if (!match) return null;
+      const size = { width: Number(match[1]), height: Number(match[2]) };
+      const fits = (side) => side >= 1 && side <= LargestSide;
+      if (!fits(size.width) || !fits(size.height)) return null;
+      return { seed, algorithm, size };
+    }
+
+    // The link to a new maze as this screen would show it: the size of the shared view, which
+    // covers the whole viewport.
+    updateShareLink() {
+      const size = toDevicePixels(window.innerWidth, window.innerHeight);
+      $('share').href = `?seed=${this.shareSeed}&algorithm=0&size=${size.width}x${size.height}`;
     }
 
     showStart() {
       $('shared').hidden = true;
       $('saver').hidden = true;
       $('start').hidden = false;
-      const seed = Math.floor(Math.random() * LargestSeed);
-      $('share').href = `?seed=${seed}&algorithm=0`;
+      this.shareSeed = Math.floor(Math.random() * LargestSeed);
+      this.updateShareLink();
       this.startPreview();
     }
 
@@ -344,24 +382,26 @@
       this.preview = null;
     }
 
-    // The shared maze: one seeded cycle drawn by the headless renderer's code at the page's size.
+    // The shared maze: one seeded cycle drawn by the headless renderer's code at the sender's
+    // size (or this page's, for a link without one), scaled to fit the page.
     showShared(shared) {
       $('start').hidden = true;
       const view = $('shared');
       view.hidden = false;
       this.shared = shared;
       document.title = `Quorvel: maze ${shared.seed}, algorithm ${shared.algorithm}`;
-      const leave = (event) => {
-        event.preventDefault();
-        view.removeEventListener('pointerdown', leave);
-        window.removeEventListener('keydown', leave);
+      this.leaveShared = (event) => {
+        if (event) event.preventDefault();
+        view.removeEventListener('pointerdown', this.leaveShared);
+        window.removeEventListener('keydown', this.leaveShared);
         this.shared = null;
+        delete view.dataset.drawn;
         document.title = 'Quorvel';
         window.history.replaceState(null, '', window.location.pathname);
         this.showStart();
       };
-      view.addEventListener('pointerdown', leave);
-      window.addEventListener('keydown', leave);
+      view.addEventListener('pointerdown', this.leaveShared);
+      window.addEventListener('keydown', this.leaveShared);
       this.renderShared();
     }
 
@@ -369,21 +409,47 @@
       const shared = this.shared;
       const view = $('shared');
       const canvas = $('shared-canvas');
-      const size = devicePixels(view);
-      // An instance of its own that runs no program, so its imports are never called.
-      const idle = new Program(this.module, '', {});
-      const e = (await WebAssembly.instantiate(this.module, idle.imports())).exports;
-      e._initialize();
-      if (this.shared !== shared) return;
-      const ptr = e.quorvel_render_seeded(size.width, size.height, shared.seed, shared.algorithm);
-      canvas.width = size.width;
-      canvas.height = size.height;
-      if (ptr !== 0) {
-        const pixels = new Uint8ClampedArray(e.memory.buffer, ptr, size.width * size.height * 4);
-        canvas.getContext('2d', { alpha: false })
-          .putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
+      const size = shared.size || devicePixels(view);
+      try {
+        if (canvas.width !== size.width || canvas.height !== size.height ||
+            view.dataset.drawn === undefined) {
+          // An instance of its own that runs no program, so its imports are never called.
+          const idle = new Program(this.module, '', {});
+          const e = (await WebAssembly.instantiate(this.module, idle.imports())).exports;
+          e._initialize();
+          if (this.shared !== shared) return;
+          const ptr = e.quorvel_render_seeded(size.width, size.height, shared.seed,
+            shared.algorithm);
+          if (ptr === 0) throw new Error(`no maze fits ${size.width} x ${size.height} pixels`);
+          const pixels = new Uint8ClampedArray(e.memory.buffer, ptr, size.width * size.height * 4);
+          canvas.width = size.width;
+          canvas.height = size.height;
+          canvas.getContext('2d', { alpha: false })
+            .putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
+          // Beyond the picture the page carries on in its margin's colour.
+          view.style.background = `rgb(${pixels[0]}, ${pixels[1]}, ${pixels[2]})`;
+        }
+      } catch (err) {
+        // A maze that cannot be drawn here: the start screen rather than an empty page.
+        console.error(err);
+        if (this.shared === shared) this.leaveShared();
+        return;
       }
+      this.fitShared(size);
       view.dataset.drawn = `${size.width}x${size.height}`;
+    }
+
+    // Scales the picture to the largest size that fits the page whole: one picture pixel to one
+    // display pixel where the page has the sender's size, sharp pixels when it is larger.
+    fitShared(size) {
+      const box = $('shared').getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      const scale = Math.min((box.width * ratio) / size.width, (box.height * ratio) / size.height);
+      const canvas = $('shared-canvas');
+      canvas.style.width = `${(size.width * scale) / ratio}px`;
+      canvas.style.height = `${(size.height * scale) / ratio}px`;
+      canvas.style.imageRendering = scale >= 1 ? 'pixelated' : 'auto';
+      $('shared').dataset.scale = String(scale);
     }
 
     async startSaver() {
@@ -396,8 +462,11 @@
       view.style.cursor = '';
       this.enteredFullscreen = false;
       try {
-        await view.requestFullscreen({ navigationUI: 'hide' });
-        this.enteredFullscreen = true;
+        // A wallpaper stays where its host shows it.
+        if (!this.wallpaper) {
+          await view.requestFullscreen({ navigationUI: 'hide' });
+          this.enteredFullscreen = true;
+        }
       } catch (err) {
         // No full-screen mode here (or refused): the saver covers the page instead.
       }
@@ -410,9 +479,10 @@
       });
       this.saver = program;
       this.saverStarting = false;
-      // The screen stays on while the saver runs, where the browser allows it.
+      // The screen stays on while the saver runs, where the browser allows it; a wallpaper
+      // leaves that to the system.
       this.wakeLock = null;
-      if (navigator.wakeLock) {
+      if (navigator.wakeLock && !this.wallpaper) {
         navigator.wakeLock.request('screen').then((lock) => {
           if (this.saver === program) this.wakeLock = lock;
           else lock.release();
@@ -457,7 +527,7 @@
     bindSaverInput() {
       const view = $('saver');
       const record = (kind) => (event) => {
-        if (!this.saver) return;
+        if (!this.saver || this.wallpaper) return;
         event.preventDefault();
         this.saver.record(kind);
       };
@@ -478,6 +548,7 @@
     }
 
     resized() {
+      if (this.shareSeed !== undefined && !$('start').hidden) this.updateShareLink();
       if (this.saver) {
         this.saver.resize(devicePixels($('saver')).width, devicePixels($('saver')).height);
       } else if (this.shared) {
@@ -622,7 +693,13 @@
             input.size = 3;
             input.id = id(c.name);
             input.autocomplete = 'off';
-            if (row) input.setAttribute('aria-labelledby', row.querySelector('label').id);
+            // The box has a label of its own, read out but not shown: the row's caption
+            // already stands beside it, and names the slider.
+            const label = document.createElement('label');
+            label.className = 'unseen';
+            label.htmlFor = input.id;
+            el.label = label;
+            el.rowCaption = row ? row.querySelector('label') : null;
             el.input = input;
             input.addEventListener('input', () => this.act(Action.SetText, index, 0, input.value));
             input.addEventListener('blur', () => this.act(Action.Validate, index));
@@ -632,7 +709,7 @@
                 this.act(Action.Validate, index);
               }
             });
-            (row || parent).append(input);
+            (row || parent).append(label, input);
             break;
           }
           case 'button': {
@@ -673,6 +750,10 @@
         if (input.value !== String(c.value)) input.value = String(c.value);
       }
       if (el.kind === 'text' && input.value !== c.text) input.value = c.text;
+      if (el.label) {
+        const caption = el.rowCaption ? el.rowCaption.textContent : c.name;
+        el.label.textContent = `${caption}, as a number`;
+      }
     }
 
     showMessage(title, text) {
@@ -703,24 +784,49 @@
     }
   }
 
-  async function main() {
-    const response = fetch('quorvel.wasm');
-    let module;
+  // The module: carried in the page itself as base64 by the single-file build (quorvel.html,
+  // which runs from a file), fetched beside the page otherwise.
+  async function loadModule() {
+    const carried = document.getElementById('quorvel-wasm');
+    if (carried) {
+      const text = atob(carried.textContent.trim());
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      return WebAssembly.compile(bytes);
+    }
     try {
-      module = await WebAssembly.compileStreaming(response);
+      return await WebAssembly.compileStreaming(fetch('quorvel.wasm'));
     } catch (err) {
       // A server that does not label .wasm as application/wasm: compile from the bytes instead.
-      module = await WebAssembly.compile(await (await fetch('quorvel.wasm')).arrayBuffer());
+      return WebAssembly.compile(await (await fetch('quorvel.wasm')).arrayBuffer());
     }
+  }
+
+  // The served site keeps its own files for later visits without a network; a page opened as a
+  // file has nothing to keep.
+  function keepSiteOffline() {
+    const served = window.location.protocol === 'https:' || window.location.protocol === 'http:';
+    if (!served || !navigator.serviceWorker || document.getElementById('quorvel-wasm')) return;
+    navigator.serviceWorker.register('service-worker.js').catch((err) => {
+      console.warn(`Quorvel will not start without a network: ${err.message}`);
+    });
+  }
+
+  async function main() {
+    const module = await loadModule();
     const page = new Page(module);
     window.quorvelPage = page;
     page.begin();
+    keepSiteOffline();
   }
 
-  main().catch((err) => {
-    // No WebAssembly here, or the module could not be loaded (a page opened as a file).
+  const run = () => main().catch((err) => {
+    // No WebAssembly here, or the module could not be loaded.
     const failure = $('failure');
     failure.textContent = `Quorvel cannot start in this browser: ${err.message}`;
     failure.hidden = false;
   });
+  // The single-file page carries this script inline, ahead of the elements it uses.
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run);
+  else run();
 })();

@@ -11,6 +11,7 @@
 #include "platform/web/web_host.h"
 #include "shell/program.h"
 #include "tools/headless_render.h"
+#include "tools/render_options.h"
 
 #define QUORVEL_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -90,9 +91,12 @@ QUORVEL_EXPORT(quorvel_pumps) double quorvel_pumps(WebSession* session) {
 }
 
 // The solved maze of one seeded cycle at width x height, drawn by quorvel-render's own code with
-// its defaults, as RGBA pixels the caller frees; null when the size holds no cell.
+// its defaults, as RGBA pixels the caller frees; null when the size holds no cell or a side is
+// outside 1 to quorvel-render's largest, or the pixels cannot be had.
 QUORVEL_EXPORT(quorvel_render_seeded)
 uint8_t* quorvel_render_seeded(int32_t width, int32_t height, uint32_t seed, int32_t algorithm) {
+  const auto fits = [](int32_t side) { return side >= 1 && side <= quorvel::kLargestRenderSide; };
+  if (!fits(width) || !fits(height) || algorithm < 0 || algorithm > 3) return nullptr;
   quorvel::RenderOptions options;
   options.Width = width;
   options.Height = height;

@@ -30,6 +30,9 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     // As a generator and the solver leave them.
     grid.MoveStack.assign(kLargeCells, 0);
     grid.UnionParent.assign(kLargeCells + 1, 0);
+    grid.EdgeList.assign(2 * kLargeCells, 0);
+    grid.CellState.assign(kLargeCells, 0);
+    grid.Frontier.assign(kLargeCells + 1, CellRef{0, 0});
     const int32_t* words = &grid.Cells.Word(0);
     const int16_t* moves = grid.MoveStack.data();
 
@@ -40,10 +43,16 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
       EXPECT_EQ(&grid.Cells.Word(0), words) << c.rows;
       EXPECT_EQ(grid.MoveStack.data(), moves) << c.rows;
       EXPECT_EQ(grid.UnionParent.capacity(), kLargeCells + 1) << c.rows;
+      EXPECT_EQ(grid.EdgeList.capacity(), 2 * kLargeCells) << c.rows;
+      EXPECT_EQ(grid.CellState.capacity(), kLargeCells) << c.rows;
+      EXPECT_EQ(grid.Frontier.capacity(), kLargeCells + 1) << c.rows;
     } else {
       EXPECT_EQ(grid.Cells.Capacity(), cells) << c.rows;
       EXPECT_EQ(grid.MoveStack.capacity(), 0U) << c.rows;
       EXPECT_EQ(grid.UnionParent.capacity(), 0U) << c.rows;
+      EXPECT_EQ(grid.EdgeList.capacity(), 0U) << c.rows;
+      EXPECT_EQ(grid.CellState.capacity(), 0U) << c.rows;
+      EXPECT_EQ(grid.Frontier.capacity(), 0U) << c.rows;
     }
     // Whatever was kept, the new grid is laid out whole: four walls and its border flags.
     if (cells != 0) {

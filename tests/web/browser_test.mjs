@@ -1,16 +1,19 @@
-// The web saver in Debian's headless Chromium: the start screen's live preview, the full-screen
+// The web saver in Debian's headless Chromium or Firefox ESR: the start screen's live preview, the full-screen
 // saver and its ways to end, the options panel's stored settings, and shared mazes that match
 // quorvel-render pixel for pixel.
-//   node browser_test.mjs SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]
+//   node browser_test.mjs [--browser=chromium|firefox] SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { decodePng, launch, serve, sleep, waitFor } from './lib.mjs';
 
-const [siteDir, renderTool, shotDir] = process.argv.slice(2);
-if (!siteDir || !renderTool) {
-  console.error('usage: node browser_test.mjs SITE_DIR QUORVEL_RENDER [SCREENSHOT_DIR]');
+const browserOption = process.argv.slice(2).find((a) => a.startsWith('--browser='));
+const browserName = browserOption ? browserOption.slice('--browser='.length) : 'chromium';
+const [siteDir, renderTool, shotDir] = process.argv.slice(2).filter((a) => a !== browserOption);
+if (!siteDir || !renderTool || !['chromium', 'firefox'].includes(browserName)) {
+  console.error('usage: node browser_test.mjs [--browser=chromium|firefox] SITE_DIR ' +
+    'QUORVEL_RENDER [SCREENSHOT_DIR]');
   process.exit(2);
 }
 
@@ -25,7 +28,7 @@ const LargestCell = 50;
 const Desktop = { width: 1024, height: 700, deviceScaleFactor: 1 };
 
 const site = await serve(path.resolve(siteDir));
-const chromium = await launch();
+const launched = await launch(browserName);
 const scratch = await mkdtemp(path.join(tmpdir(), 'quorvel-web-test-'));
 const failures = [];
 
@@ -79,7 +82,7 @@ async function shot(page, name, options = {}) {
 }
 
 async function freshPage(viewport = Desktop, query = '') {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await launched.browser.createBrowserContext();
   const page = await context.newPage();
   page.on('pageerror', (err) => console.error(`page error: ${err.message}`));
   const requests = [];
@@ -89,13 +92,17 @@ async function freshPage(viewport = Desktop, query = '') {
   return { page, requests, done: () => context.close() };
 }
 
+// QUORVEL_WEB_TESTS=REGEX runs only the tests whose names match.
+const only = process.env.QUORVEL_WEB_TESTS ? new RegExp(process.env.QUORVEL_WEB_TESTS) : null;
+
 async function test(name, body) {
+  if (only && !only.test(name)) return;
   try {
     await body();
-    console.log(`ok   ${name}`);
+    console.log(`ok   ${name} (${browserName})`);
   } catch (err) {
     failures.push(name);
-    console.log(`FAIL ${name}\n     ${err.stack || err}`);
+    console.log(`FAIL ${name} (${browserName})\n     ${err.stack || err}`);
   }
 }
 
@@ -142,6 +149,22 @@ async function startSaver(page, name) {
   throw new Error('the saver shows no maze');
 }
 
+// A tap on the touch screen. Headless Firefox on Linux has no touch device for its remote agent to
+// drive, so there the tap is the pointer events a touch screen's tap gives the page.
+async function tap(page, x, y) {
+  if (browserName !== 'firefox') {
+    await page.touchscreen.tap(x, y);
+    return;
+  }
+  await page.evaluate((px, py) => {
+    const target = document.elementFromPoint(px, py);
+    for (const type of ['pointerdown', 'pointerup']) {
+      target.dispatchEvent(new PointerEvent(type, { pointerType: 'touch', isPrimary: true,
+        clientX: px, clientY: py, bubbles: true, cancelable: true }));
+    }
+  }, x, y);
+}
+
 async function pumps(page) {
   return page.evaluate(() => window.quorvelPage.saver.pumps());
 }
@@ -160,9 +183,13 @@ await test('the saver runs full screen across the whole viewport and ends on a k
   const fullscreen = await page.evaluate(() => document.fullscreenElement &&
     document.fullscreenElement.id);
   check(fullscreen === 'saver', `the full-screen element is ${fullscreen}, not the saver`);
-  const canvas = await page.$eval('#saver-canvas', (c) => [c.width, c.height]);
-  check(canvas[0] === 1800 && canvas[1] === 1200,
-    `the canvas is ${canvas.join(' x ')}, not the viewport's 1800 x 1200 device pixels`);
+  // Full screen is the viewport in Chromium, the whole (headless) screen in Firefox.
+  const [canvas, view] = await page.$eval('#saver-canvas', (c) => [[c.width, c.height],
+    [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]]);
+  check(browserName !== 'chromium' || (view[0] === 1800 && view[1] === 1200),
+    `the full-screen viewport is ${view.join(' x ')} device pixels`);
+  check(canvas[0] === view[0] && canvas[1] === view[1],
+    `the canvas is ${canvas.join(' x ')}, not the viewport's ${view.join(' x ')} device pixels`);
   checkFills(png, scheme);
   await page.keyboard.press('KeyQ');
   await waitFor(page, startShown);
@@ -172,6 +199,13 @@ await test('the saver runs full screen across the whole viewport and ends on a k
 
 await test('a resize of the running saver starts a new maze that fills the new size', async () => {
   const { page, done } = await freshPage({ width: 800, height: 600, deviceScaleFactor: 1 });
+  // Headless Firefox cannot change its viewport while a page is full screen: there the saver
+  // covers the page instead, as where full screen is refused.
+  if (browserName === 'firefox') {
+    await page.evaluate(() => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new Error('refused'));
+    });
+  }
   await startSaver(page, 'saver-before-resize');
   await page.setViewport({ width: 560, height: 720, deviceScaleFactor: 1 });
   await waitFor(page, () => {
@@ -189,6 +223,45 @@ await test('a resize of the running saver starts a new maze that fills the new s
     await sleep(500);
   }
   check(await page.evaluate(saverRunning), 'the saver ended on the resize');
+  await page.keyboard.press('Enter');
+  await waitFor(page, startShown);
+  await done();
+});
+
+// Every restart drops the call stack of the abandoned cycle; what that stack held (its frames'
+// room on the module's stack, the generators' arrays) must come back, or memory grows with each
+// resize until the module traps. Cell size 2 and the random algorithm run all three generators
+// on the largest arrays this page can ask for.
+await test('1,000 resize restarts keep the saver\'s memory flat and the saver running', async () => {
+  const { page, done } = await freshPage({ width: 640, height: 480, deviceScaleFactor: 1 });
+  await page.evaluate(() => {
+    localStorage.setItem('Quorvel/Settings/MinCellSize', '2');
+    localStorage.setItem('Quorvel/Settings/MaxCellSize', '2');
+  });
+  await startSaver(page, 'saver-before-restarts');
+  const restartTimes = async (count) => page.evaluate(async (n) => {
+    const saver = window.quorvelPage.saver;
+    const wait = () => new Promise((resolve) => setTimeout(resolve, 0));
+    for (let i = 0; i < n; ++i) {
+      const before = saver.restarts;
+      saver.resize(639 + (saver.restarts % 2), 480);
+      while (saver.restarts === before && !saver.ended) await wait();
+      // The new cycle gets as far as carving, so its generator has made its arrays.
+      const pumps = saver.pumps();
+      while (saver.pumps() < pumps + 3 && !saver.ended) await wait();
+      if (saver.ended) return { ended: saver.restarts };
+    }
+    return { restarts: saver.restarts, bytes: saver.exports.memory.buffer.byteLength };
+  }, count);
+  const warm = await restartTimes(100);
+  check(!warm.ended, `the saver ended after ${warm.ended} restarts`);
+  const last = await restartTimes(900);
+  check(!last.ended, `the saver ended after ${last.ended} restarts`);
+  check(last.restarts === 1000, `${last.restarts} restarts`);
+  // The allocator may still settle a little; one abandoned cycle alone used to keep more.
+  const grown = last.bytes - warm.bytes;
+  check(grown <= 1024 * 1024, `memory grew by ${grown} bytes from restart 100 to restart 1,000`);
+  check(await page.evaluate(saverRunning), 'the saver ended');
   await page.keyboard.press('Enter');
   await waitFor(page, startShown);
   await done();
@@ -217,7 +290,7 @@ await test('a click ends the saver', async () => {
 await test('a touch ends the saver', async () => {
   const { page, done } = await freshPage({ ...Desktop, hasTouch: true, isMobile: true });
   await startSaver(page, 'saver-touch');
-  await page.touchscreen.tap(200, 200);
+  await tap(page, 200, 200);
   await waitFor(page, startShown);
   await done();
 });
@@ -258,7 +331,7 @@ await test('with Ignore Mouse on (the default) moves never end the saver', async
     await waitFor(page, pumpedSince, since, 10);
   }
   check(await page.evaluate(saverRunning), 'the saver ended on a move');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await waitFor(page, startShown);
   await done();
 });
@@ -284,14 +357,15 @@ await test('the keyboard alone starts the saver, ends it and works the options p
   // Inside the panel the tab order is the controls' order, starting at the first one.
   const first = await page.evaluate(() => document.activeElement.id);
   check(first === 'o-chkIgnoreMouse', `the panel opens with ${first} focused`);
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await page.keyboard.press('Escape');
   await waitFor(page, () => !document.getElementById('options').open &&
     window.quorvelPage.options === null);
   const stored = await page.evaluate(() => localStorage.length);
   check(stored === 0, 'Escape (Cancel) stored settings');
   // Only the site's own files, each once: nothing is fetched after the page has loaded.
-  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg'];
+  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg',
+    '/manifest.webmanifest', '/service-worker.js'];
   const unexpected = requests.filter((r, i) => !files.includes(r) || requests.indexOf(r) !== i);
   check(unexpected.length === 0, `the page requested ${unexpected.join(', ')}`);
   await done();
@@ -319,13 +393,69 @@ async function openOptions(page) {
 }
 
 async function typeInto(page, id, text) {
-  await page.click(`#${id}`, { clickCount: 3 });
+  await page.click(`#${id}`);
+  await page.$eval(`#${id}`, (input) => input.select());
   await page.keyboard.press('Backspace');
   await page.keyboard.type(text);
 }
 
 const panelClosed = () => !document.getElementById('options').open &&
   window.quorvelPage.options === null;
+
+// Every control of the start screen and the options panel: a label element for each form field,
+// each control found by its role and name in the browser's accessibility tree, and (where
+// puppeteer can read the whole tree) no control without a name or with another's, so a screen
+// reader tells the slider and the box of a row apart.
+await test('every form field has a label and every control a distinct accessible name',
+  async () => {
+    const { page, done } = await freshPage();
+    await waitFor(page, () => !document.getElementById('start').hidden);
+    await openOptions(page);
+    const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, select, ' +
+      'textarea')].filter((f) => f.labels.length === 0 ||
+      [...f.labels].every((l) => l.textContent.trim() === '')).map((f) => f.id));
+    check(unlabelled.length === 0, `fields without a label: ${unlabelled.join(', ')}`);
+    // The browser's own accessibility tree finds each control by its role and name.
+    const named = [['checkbox', 'Ignore Mouse', 'o-chkIgnoreMouse'],
+      ['checkbox', 'Show Solves', 'o-chkShowSolves'],
+      ['checkbox', 'Show BackTracks', 'o-chkShowBackTracks'],
+      ['radio', 'Random', 'o-optAlgRandom'], ['radio', 'Depth First Search', 'o-optAlgDFS'],
+      ['radio', 'Prim', 'o-optAlgPrim'], ['radio', 'Kruskal', 'o-optAlgKruskal'],
+      ['slider', 'Maze Generation Speed', 'o-sldGenSpeed'],
+      ['textbox', 'Maze Generation Speed, as a number', 'o-txtGenSpeed'],
+      ['slider', 'Maze Solve Speed', 'o-sldSolveSpeed'],
+      ['textbox', 'Maze Solve Speed, as a number', 'o-txtSolveSpeed'],
+      ['slider', 'Min Cell Size', 'o-sldMinCellSize'],
+      ['textbox', 'Min Cell Size, as a number', 'o-txtMinCellSize'],
+      ['slider', 'Max Cell Size', 'o-sldMaxCellSize'],
+      ['textbox', 'Max Cell Size, as a number', 'o-txtMaxCellSize'],
+      ['button', 'OK', 'o-cmdOK'], ['button', 'Apply', 'o-cmdApply'],
+      ['button', 'About', 'o-cmdAbout'], ['button', 'Cancel', 'o-cmdCancel']];
+    for (const [role, name, id] of named) {
+      const found = await page.$(`::-p-aria([name="${name}"][role="${role}"])`);
+      const foundId = found ? await found.evaluate((el) => el.id) : null;
+      check(foundId === id, `the ${role} named "${name}" is ${foundId}, not #${id}`);
+    }
+    if (browserName === 'chromium') {
+      const tree = await page.accessibility.snapshot({ interestingOnly: false });
+      const controls = [];
+      const walk = (node) => {
+        if (['textbox', 'slider', 'checkbox', 'radio', 'button', 'link', 'spinbutton',
+          'combobox'].includes(node.role)) controls.push(`${node.role} "${node.name || ''}"`);
+        (node.children || []).forEach(walk);
+      };
+      walk(tree);
+      const nameless = controls.filter((c) => c.endsWith(' ""'));
+      check(nameless.length === 0, `controls without a name: ${nameless.join(', ')}`);
+      const names = controls.map((c) => c.slice(c.indexOf(' ') + 1));
+      const twice = names.filter((n, i) => names.indexOf(n) !== i && n !== '"Close"');
+      check(twice.length === 0, `names given twice: ${twice.join(', ')}`);
+      check(controls.length >= 20, `only ${controls.length} controls in the tree`);
+    }
+    await page.click('#o-cmdCancel');
+    await waitFor(page, panelClosed);
+    await done();
+  });
 
 await test('options changed and OK\'d are clamped, stored and survive a reload', async () => {
   const { page, done } = await freshPage();
@@ -473,6 +603,242 @@ for (const [width, height, ratio, seed, algorithm] of [
   });
 }
 
+// FNV-1a over the red, green and blue bytes of RGBA pixels: the page's canvas and quorvel-render's
+// file compared without carrying megabytes of pixels out of the page.
+const fnvSource = `(data) => {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < data.length; ++i) {
+    if ((i & 3) === 3) continue;
+    h ^= data[i];
+    h = Math.imul(h, 0x01000193) >>> 0;
+  }
+  return h;
+}`;
+// eslint-disable-next-line no-eval
+const fnv = eval(fnvSource);
+
+async function rendered(width, height, seed, algorithm) {
+  const out = path.join(scratch, `render-${width}x${height}-${seed}.png`);
+  execFileSync(renderTool, ['--width', String(width), '--height', String(height),
+    '--seed', String(seed), '--algorithm', String(algorithm), '--out', out]);
+  return decodePng(await readFile(out));
+}
+
+// A link made on one screen shows that screen's maze on every other, scaled to fit whole and
+// centred, and pixel for pixel where the screen has the sender's size.
+await test('a shared link with the sender\'s size shows the same maze on three screens',
+  async () => {
+    const expected = await rendered(1280, 800, 7, 1);
+    for (const viewport of [{ width: 1280, height: 800, deviceScaleFactor: 1 },
+      { width: 1366, height: 768, deviceScaleFactor: 1 },
+      { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]) {
+      const name = `${viewport.width}x${viewport.height}x${viewport.deviceScaleFactor}`;
+      const { page, done } = await freshPage(viewport, '?seed=7&algorithm=1&size=1280x800');
+      await waitFor(page, () => document.getElementById('shared').dataset.drawn === '1280x800');
+      const png = await shot(page, `shared-size-${name}`);
+      const drawn = await page.evaluate((source) => {
+        const c = document.getElementById('shared-canvas');
+        const r = c.getBoundingClientRect();
+        // eslint-disable-next-line no-eval
+        const hash = eval(source)(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+        return { hash, x: r.x, y: r.y, width: r.width, height: r.height };
+      }, fnvSource);
+      check(drawn.hash === fnv(expected.data), `at ${name} the canvas is not quorvel-render's maze`);
+      const fitsX = Math.abs(drawn.width - viewport.width) < 0.5;
+      const fitsY = Math.abs(drawn.height - viewport.height) < 0.5;
+      check(fitsX || fitsY, `at ${name} the maze is ${drawn.width} x ${drawn.height}: not fitted`);
+      check(Math.abs(drawn.width / drawn.height - 1280 / 800) < 0.01,
+        `at ${name} the maze is ${drawn.width} x ${drawn.height}: out of proportion`);
+      check(Math.abs(drawn.x * 2 + drawn.width - viewport.width) < 1 &&
+        Math.abs(drawn.y * 2 + drawn.height - viewport.height) < 1,
+      `at ${name} the maze is not centred: ${JSON.stringify(drawn)}`);
+      if (viewport.width === 1280) {
+        let differing = 0;
+        for (let i = 0; i < png.data.length; i += 4) {
+          if (png.data[i] !== expected.data[i] || png.data[i + 1] !== expected.data[i + 1] ||
+              png.data[i + 2] !== expected.data[i + 2]) ++differing;
+        }
+        check(differing === 0, `at the sender's size ${differing} pixels differ`);
+      }
+      await done();
+    }
+  });
+
+await test('the start screen\'s share link carries this screen\'s size and opens its maze',
+  async () => {
+    const { page, done } = await freshPage({ width: 600, height: 450, deviceScaleFactor: 2 });
+    await waitFor(page, () => !document.getElementById('start').hidden);
+    // The link follows the page's size.
+    await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 2 });
+    await waitFor(page, () => /size=1400x1000$/.test(document.getElementById('share').href));
+    await page.click('#share');
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined);
+    const query = new URL(page.url()).searchParams;
+    check(query.get('size') === '1400x1000' && /^\d+$/.test(query.get('seed')),
+      `the link is ${page.url()}`);
+    const scale = await page.$eval('#shared', (v) => v.dataset.scale);
+    check(scale === '1', `the sender's own maze is drawn at scale ${scale}`);
+    await done();
+  });
+
+// A page far beyond what the module can draw at one pixel a pixel (33,000 device pixels a side)
+// gets the largest surface it can draw, stretched over it, for a shared maze and for the saver;
+// a maze that cannot be drawn at all leaves the start screen, never an empty page.
+await test('a huge page draws a capped shared maze; a failed one shows the start screen',
+  async () => {
+    {
+      const { page, done } = await freshPage({ width: 6600, height: 6600, deviceScaleFactor: 5 },
+        '?seed=7&algorithm=1');
+      const errors = [];
+      page.on('pageerror', (err) => errors.push(err.message));
+      await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined ||
+        !document.getElementById('start').hidden);
+      const drawn = await page.$eval('#shared', (v) => v.dataset.drawn);
+      check(drawn === '8192x8192', `the huge page drew ${drawn}`);
+      // The saver on the same page runs on a surface of the same largest size.
+      await page.goto(`${site.url}?saver`);
+      await waitFor(page, () => window.quorvelPage.saver !== null &&
+        window.quorvelPage.saver.pumps() > 1000);
+      const canvas = await page.$eval('#saver-canvas', (c) => `${c.width}x${c.height}`);
+      check(canvas === '8192x8192', `the huge page's saver draws on ${canvas}`);
+      check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+      await done();
+    }
+    const context = await launched.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(Desktop);
+    // The shared maze's instance is the first the page makes; it cannot be had.
+    await page.evaluateOnNewDocument(() => {
+      const instantiate = WebAssembly.instantiate;
+      let calls = 0;
+      WebAssembly.instantiate = function refuseFirst(...args) {
+        calls += 1;
+        if (calls === 1) return Promise.reject(new RangeError('out of memory'));
+        return instantiate.apply(this, args);
+      };
+    });
+    await page.goto(`${site.url}?seed=7&algorithm=1`);
+    await waitForPreviewMaze(page, 'shared-failed');
+    check(await page.$eval('#shared', (v) => v.hidden), 'the failed shared maze stays shown');
+    await context.close();
+  });
+
+// ?wallpaper runs the saver's cycle for a live-wallpaper host: keys, clicks, touches and moves
+// (Ignore Mouse off) all leave it running, and it keeps drawing.
+await test('?wallpaper runs the cycle and no input ends it', async () => {
+  const { page, done } = await freshPage({ ...Desktop, hasTouch: true }, '?wallpaper');
+  await page.evaluate(() => localStorage.setItem('Quorvel/Settings/IgnoreMouse', 'False'));
+  await page.reload();
+  await waitFor(page, saverRunning);
+  for (let i = 0; !schemeShown(await shot(page, 'wallpaper')); ++i) {
+    check(i < 120, 'the wallpaper shows no maze');
+    await sleep(500);
+  }
+  await page.keyboard.press('KeyQ');
+  await page.mouse.click(300, 200);
+  await tap(page, 200, 200);
+  for (let move = 1; move <= 6; ++move) await page.mouse.move(100 + move * 40, 100 + move * 30);
+  const since = await pumps(page);
+  await waitFor(page, pumpedSince, since, 20);
+  check(await page.evaluate(saverRunning), 'input ended the wallpaper');
+  await done();
+});
+
+// quorvel.html alone in a folder, opened as a file: everything it needs is inside it.
+await test('quorvel.html runs from a file: preview, saver, options and a shared maze', async () => {
+  const folder = await mkdtemp(path.join(tmpdir(), 'quorvel-file-'));
+  const file = path.join(folder, 'quorvel.html');
+  await copyFile(path.join(siteDir, 'quorvel.html'), file);
+  const url = `file://${file}`;
+  const context = await launched.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.setViewport(Desktop);
+    await page.goto(url);
+    await waitForPreviewMaze(page, 'file-start');
+    await startSaver(page, 'file-saver');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, startShown);
+    await openOptions(page);
+    await page.click('#o-chkIgnoreMouse');
+    await page.click('#o-cmdOK');
+    await waitFor(page, panelClosed);
+    const stored = await page.evaluate(() => localStorage.getItem('Quorvel/Settings/IgnoreMouse'));
+    check(stored === 'False', `from a file the options stored ${stored}`);
+    const others = requests.filter((r) => r !== url && !r.startsWith('data:'));
+    check(others.length === 0, `the file requested ${others.join(', ')}`);
+    await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
+    await page.goto(`${url}?seed=12345&algorithm=2&size=640x480`);
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn === '640x480');
+    const png = await shot(page, 'file-shared');
+    check(fnv(png.data) === fnv((await rendered(640, 480, 12345, 2)).data),
+      'the shared maze from a file is not quorvel-render\'s');
+  } finally {
+    await context.close();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+// The served site after one visit, with its server gone: the service worker gives the page, the
+// saver and a shared link their files, and keeps nothing but those files.
+await test('the served site works offline after one visit and can be installed', async () => {
+  const own = await serve(path.resolve(siteDir));
+  // Not a private context of its own: a private window cannot install a site. The origin (a port
+  // of its own) is this test's alone.
+  const page = await launched.browser.newPage();
+  try {
+    await page.setViewport(Desktop);
+    await page.goto(own.url);
+    await waitForPreviewMaze(page, 'offline-first-visit');
+    await waitFor(page, () => navigator.serviceWorker.controller !== null);
+    const kept = await page.evaluate(async () => {
+      const store = await caches.open('quorvel-site');
+      return (await store.keys()).map((r) => new URL(r.url).pathname).sort();
+    });
+    check(JSON.stringify(kept) === JSON.stringify(['/', '/icon.svg', '/index.html',
+      '/manifest.webmanifest', '/quorvel.css', '/quorvel.js', '/quorvel.wasm']),
+    `the worker keeps ${kept.join(', ')}`);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const m = await (await fetch(link.href)).json();
+      const icons = await Promise.all(m.icons.map(async (i) =>
+        (await fetch(new URL(i.src, link.href))).ok));
+      return { name: m.name, start: new URL(m.start_url, link.href).href, display: m.display,
+        icons };
+    });
+    check(manifest.name === 'Quorvel' && manifest.start === own.url &&
+      manifest.display === 'fullscreen' && manifest.icons.length > 0 &&
+      manifest.icons.every(Boolean), `the manifest reads ${JSON.stringify(manifest)}`);
+    if (browserName === 'chromium') {
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+        `not installable: ${JSON.stringify(installabilityErrors)}`);
+    }
+    own.close();
+    await page.reload();
+    await waitForPreviewMaze(page, 'offline-reload');
+    await startSaver(page, 'offline-saver');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, startShown);
+    await page.goto(`${own.url}?seed=77&algorithm=3`);
+    await waitFor(page, () => document.getElementById('shared').dataset.drawn !== undefined);
+    const other = await page.evaluate(async () => {
+      try {
+        return (await fetch('elsewhere.txt')).status;
+      } catch (err) {
+        return 'refused';
+      }
+    });
+    check(other === 'refused', `offline, a file the site does not own gave ${other}`);
+  } finally {
+    own.close();
+    await page.close();
+  }
+});
+
 await test('a phone-sized page shows the preview, the saver and the options panel', async () => {
   const phone = { width: 390, height: 760, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   const { page, done } = await freshPage(phone);
@@ -486,16 +852,16 @@ await test('a phone-sized page shows the preview, the saver and the options pane
   await page.click('#o-cmdCancel');
   await waitFor(page, panelClosed);
   await startSaver(page, 'saver-phone');
-  await page.touchscreen.tap(100, 100);
+  await tap(page, 100, 100);
   await waitFor(page, startShown);
   await done();
 });
 
-await chromium.close();
+await launched.close();
 site.close();
 await rm(scratch, { recursive: true, force: true });
 if (failures.length > 0) {
-  console.log(`${failures.length} browser test(s) failed`);
+  console.log(`${failures.length} browser test(s) failed in ${browserName}`);
   process.exit(1);
 }
-console.log('all browser tests passed');
+console.log(`all browser tests passed in ${browserName}`);

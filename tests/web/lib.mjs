@@ -1,5 +1,6 @@
-// Shared helpers of the browser tests: a local HTTP server for the built site, Debian's Chromium
-// started headless through puppeteer-core, screenshots decoded into pixels, and patient waits.
+// Shared helpers of the browser tests: a local HTTP server for the built site, Debian's Chromium or
+// Firefox ESR started headless through puppeteer-core, screenshots decoded into pixels, and
+// patient waits.
 import { createServer } from 'node:http';
 import { statfsSync } from 'node:fs';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
@@ -15,6 +16,7 @@ const Types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files of one folder on a free local port; any other path is a 404.
@@ -35,7 +37,14 @@ export async function serve(folder) {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  // close() also drops the connections a browser keeps open: the site is gone at once.
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
 
 const SmallestSharedMemory = 512 * 1024 * 1024;
@@ -53,8 +62,37 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-// Debian's Chromium, headless, with a fresh profile that is removed again by close().
-export async function launch() {
+// Debian's Firefox ESR, headless over WebDriver BiDi, with a home folder of its own (removed again
+// by close()) so that nothing of the user's is read or written.
+async function launchFirefox() {
+  const home = await mkdtemp(path.join(tmpdir(), 'quorvel-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr',
+    headless: true, protocolTimeout: 120000,
+    env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
+      XDG_CACHE_HOME: path.join(home, '.cache'), MOZ_CRASHREPORTER_DISABLE: '1' },
+    extraPrefsFirefox: {
+      // Screenshots hold the canvas's own values, whatever display profile the machine has.
+      'gfx.color_management.mode': 0,
+      // The page may go full screen without the browser's own transition in between.
+      'full-screen-api.transition-duration.enter': '0 0',
+      'full-screen-api.transition-duration.leave': '0 0',
+      'full-screen-api.warning.timeout': 0,
+    },
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      await rm(home, { recursive: true, force: true });
+    },
+  };
+}
+
+// Debian's Chromium (the default) or Firefox ESR, headless, with a fresh profile that is removed
+// again by close().
+export async function launch(name = 'chromium') {
+  if (name === 'firefox') return launchFirefox();
   const profile = await mkdtemp(path.join(tmpdir(), 'quorvel-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
