@@ -27,6 +27,7 @@ class CountingPump final : public EventPump, public Clock {
   void PumpEvents() override { ++pumps; }
   void WaitForInput(double) override {}
   float Timer() override { return 0.0F; }
+  double Monotonic() override { return SteadySeconds(); }
   int64_t pumps = 0;
 };
 

@@ -112,7 +112,7 @@ void GenerateKruskal(MazeContext& ctx) {
       const int16_t dir = wall.Dir();
       OpenWallAt(g.Cells, own, dir, steps);
       EraseWall(ctx, wall.Row(), wall.Col(), dir);
-      Pacing::StepDelay(ctx.GenDelay);
+      ctx.pacing.StepDelay(ctx.GenDelay);
     }
     ctx.pacing.PumpEvents();
   }

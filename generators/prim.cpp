@@ -116,7 +116,7 @@ void GeneratePrim(MazeContext& ctx) {
     const int16_t d =
         candidates.Slot[static_cast<std::size_t>(ctx.pacing.RandomInt(candidates.Count))];
     EraseWall(ctx, cell.Row, cell.Col, d);
-    Pacing::StepDelay(ctx.GenDelay);
+    ctx.pacing.StepDelay(ctx.GenDelay);
     // CellState and Cells are both laid out row by row, so the flat index serves both.
     OpenWallAt(g.Cells, index, d, steps);
     ctx.pacing.PumpEvents();

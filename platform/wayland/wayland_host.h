@@ -87,6 +87,7 @@ class WaylandHost final : public Host, public Presenter {
   void WaitForInput(double max_seconds) override;
   void PumpEvents() override;
   float Timer() override;
+  double Monotonic() override { return SteadySeconds(); }
 
   void Changed(const PixelRect& rect) override;
 

@@ -63,6 +63,7 @@ class WebHost final : public Host {
   void PumpEvents() override;
   void WaitForInput(double max_seconds) override;
   float Timer() override;
+  double Monotonic() override;
 
  private:
   // Hands control to the browser for at most `milliseconds`, or until the next frame.

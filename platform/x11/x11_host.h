@@ -60,6 +60,7 @@ class X11Host final : public Host {
   void PumpEvents() override;
   void WaitForInput(double max_seconds) override;
   float Timer() override;
+  double Monotonic() override { return SteadySeconds(); }
 
  private:
   using Input = SaverInput;
