@@ -89,7 +89,9 @@ class WebHost final : public Host {
   std::deque<WebAction> queue_;
   const RasterSurface* surface_ = nullptr;
   std::vector<uint32_t> canvas_pixels_;  // what pctMaze draws into, as the canvas lays it out
-  FramePacer pacer_;
+  // Each rectangle is a canvas update of its own, dear beside its pixels: a few coarser ones.
+  static constexpr int kMostCanvasUpdates = 32;
+  FramePacer pacer_{FramePacer::kDefaultFrame, kMostCanvasUpdates};
   double last_yield_ = 0.0;
   int64_t pumps_ = 0;
 };
