@@ -30,8 +30,8 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     // As a generator and the solver leave them.
     grid.MoveStack.assign(kLargeCells, 0);
     grid.UnionParent.assign(kLargeCells + 1, 0);
-    const int32_t* words = &grid.Cells.Word(0);
-    const int16_t* moves = grid.MoveStack.data();
+    const uint16_t* words = &grid.Cells.Word(0);
+    const int8_t* moves = grid.MoveStack.data();
 
     LayOutCells(grid, c.rows, c.cols);
     const auto cells = static_cast<std::size_t>(c.rows) * static_cast<std::size_t>(c.cols);
