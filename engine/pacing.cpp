@@ -65,7 +65,11 @@ void Pacing::TimeOneRun() {
   const int64_t iterations = CountedLoop(kRunDelay);
   runs_[next_run_] = (clock_.Monotonic() - start) / static_cast<double>(iterations);
   next_run_ = (next_run_ + 1) % kRuns;
-  iteration_seconds_ = std::max(0.0, *std::min_element(runs_.begin(), runs_.end()));
+  // The middle run: the fastest catches moments when a shared core happened to be free, which a
+  // maze's worth of spinning does not see; the slowest was interrupted.
+  std::array<double, kRuns> sorted = runs_;
+  std::nth_element(sorted.begin(), sorted.begin() + kRuns / 2, sorted.end());
+  iteration_seconds_ = std::max(0.0, sorted[kRuns / 2]);
 }
 
 #if defined(QUORVEL_SPUN_PACE)

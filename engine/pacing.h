@@ -118,10 +118,10 @@ class Pacing {
   void PumpEvents() { pump_.PumpEvents(); }
 
  private:
-  // Times one run of the counted loop into the ring of recent runs; the pace is the best of them.
+  // Times one run of the counted loop into the ring of recent runs; the pace is their median.
   void TimeOneRun();
 
-  // Runs kept: the shortest is the loop's own rate, the others were slowed by interruptions.
+  // Runs kept: the middle one is the loop's rate as a maze's worth of spinning sees it.
   static constexpr std::size_t kRuns = 5;
 
   RandomSource& random_;

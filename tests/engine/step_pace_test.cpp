@@ -148,22 +148,22 @@ TEST(StepPace, AKeyDuringALongStepIsHandledTheMomentItArrivesAndTheStepKeepsItsL
   EXPECT_NEAR(time.t - start, step, 1e-9);
 }
 
-TEST(StepPace,
-     TheIterationLastsWhatTheBestOfSeveralTimedRunsOfTheCountedLoopTookAndAPauseTimesAgain) {
+TEST(StepPace, AnIterationLastsWhatTheMiddleOfFiveTimedRunsTookAndAPauseTimesAgain) {
   ScriptedTime time;
   DefaultRandom random;
   Pacing pacing(random, time, time);
-  // Five runs at start: 5, 3, 4, 6 and 7 ms; the fastest is the loop's own rate.
   constexpr double kRunIterations = 262144.0;
+  // Five runs at start: 5, 3, 4, 6 and 7 ms. The middle one is the loop's rate: the fastest had
+  // the processor to itself for a moment, the slowest was interrupted.
   time.reads = {0.0, 0.005, 1.0, 1.003, 2.0, 2.004, 3.0, 3.006, 4.0, 4.007, 10.0};
   pacing.StepDelay(1000.0F);
-  EXPECT_NEAR(pacing.IterationSeconds() * kRunIterations, 0.003, 1e-12);
-  // A pause replaces the oldest run: a faster processor is followed at once.
+  EXPECT_NEAR(pacing.IterationSeconds() * kRunIterations, 0.005, 1e-12);
+  // A pause replaces the oldest run: 2, 3, 4, 6 and 7 ms, so a faster processor is followed.
   time.reads = {20.0, 20.002};
   pacing.Pause(-1.0F);
-  EXPECT_NEAR(pacing.IterationSeconds() * kRunIterations, 0.003, 1e-12);  // no pause, no timing
+  EXPECT_NEAR(pacing.IterationSeconds() * kRunIterations, 0.005, 1e-12);  // no pause, no timing
   pacing.Pause(0.0F);
-  EXPECT_NEAR(pacing.IterationSeconds() * kRunIterations, 0.002, 1e-12);
+  EXPECT_NEAR(pacing.IterationSeconds() * kRunIterations, 0.004, 1e-12);
 }
 
 }  // namespace
