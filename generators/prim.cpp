@@ -14,9 +14,9 @@
 namespace quorvel {
 namespace {
 
-constexpr int16_t kOutside = 0;
-constexpr int16_t kInFrontier = 1;
-constexpr int16_t kInMaze = 2;
+constexpr int8_t kOutside = 0;
+constexpr int8_t kInFrontier = 1;
+constexpr int8_t kInMaze = 2;
 
 // The in-maze neighbours are gathered West, North, East, South.
 constexpr CandidatesTable kCandidatesWestFirst =
@@ -38,7 +38,7 @@ class PrimState {
         frontier_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1) {}
 
   int32_t IndexOf(int16_t row, int16_t col) const { return row * cols_ + col; }
-  int16_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
+  int8_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
 
   // West, North, East, South: each neighbour still outside joins the frontier.
   void AddNeighbours(int16_t row, int16_t col, int32_t index) {
@@ -71,7 +71,7 @@ class PrimState {
   bool InMaze(int32_t index) { return CellState(index) == kInMaze; }
 
   void Add(int16_t row, int16_t col, int32_t index) {
-    int16_t& state = CellState(index);
+    int8_t& state = CellState(index);
     const bool joins = state == kOutside;
     // Free of branches on the random outcome, like the gatherings: the first free entry is
     // written either way and counted only when the cell joins. At most cells - 1 entries are
@@ -85,7 +85,7 @@ class PrimState {
 
   int16_t rows_;
   int16_t cols_;
-  std::vector<int16_t> cell_state_;
+  std::vector<int8_t> cell_state_;  // three states: a byte a cell
   std::vector<FrontierEntry> frontier_;
   int32_t live_ = 0;
 };
