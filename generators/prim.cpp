@@ -5,6 +5,7 @@
 // tests bounds on the coordinates and reads no border flag.
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 #include "engine/render.h"
@@ -35,7 +36,8 @@ class PrimState {
       : rows_(rows),
         cols_(cols),
         cell_state_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), kOutside),
-        frontier_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1) {}
+        frontier_size_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1),
+        frontier_(new FrontierEntry[frontier_size_]) {}
 
   int32_t IndexOf(int16_t row, int16_t col) const { return row * cols_ + col; }
   int8_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
@@ -76,7 +78,7 @@ class PrimState {
     // Free of branches on the random outcome, like the gatherings: the first free entry is
     // written either way and counted only when the cell joins. At most cells - 1 entries are
     // ever live, so that entry always exists.
-    assert(static_cast<std::size_t>(live_) < frontier_.size());
+    assert(static_cast<std::size_t>(live_) < frontier_size_);
     frontier_[static_cast<std::size_t>(live_)] = {row, col};
     live_ += joins ? 1 : 0;
     // States only rise: outside becomes frontier, frontier and maze cells keep theirs.
@@ -86,7 +88,11 @@ class PrimState {
   int16_t rows_;
   int16_t cols_;
   std::vector<int8_t> cell_state_;  // three states: a byte a cell
-  std::vector<FrontierEntry> frontier_;
+  std::size_t frontier_size_;
+  // Left unwritten until used: only live entries are ever read, and the pages of the entries the
+  // frontier never reaches (most of them: it spans the edge of the carved part, not all the cells)
+  // are never touched, so they cost no memory.
+  std::unique_ptr<FrontierEntry[]> frontier_;
   int32_t live_ = 0;
 };
 
