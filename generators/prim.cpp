@@ -15,9 +15,11 @@
 namespace quorvel {
 namespace {
 
-constexpr int8_t kOutside = 0;
-constexpr int8_t kInFrontier = 1;
-constexpr int8_t kInMaze = 2;
+// A cell's state lives in two of its route bits while the maze is carved: the solver's bits are
+// free until then, and cleared once every cell is in the maze. A maze cell may carry the frontier
+// bit as well; only the maze bit counts for it.
+constexpr uint16_t kInFrontier = PathNorth;
+constexpr uint16_t kInMaze = PathEast;
 
 // The in-maze neighbours are gathered West, North, East, South.
 constexpr CandidatesTable kCandidatesWestFirst =
@@ -28,19 +30,24 @@ struct FrontierEntry {
   int16_t Col;
 };
 
-// The per-call work arrays: CellState row by row, and the frontier with its live count. Cells are
-// addressed by their flat index row * cols + col, carried along to reach the neighbours.
+// The cells' states (in the cell words) and the frontier with its live count. Cells are addressed
+// by their flat index row * cols + col, carried along to reach the neighbours.
 class PrimState {
  public:
-  PrimState(int16_t rows, int16_t cols)
-      : rows_(rows),
+  PrimState(CellArray& cells, int16_t rows, int16_t cols)
+      : cells_(cells),
+        rows_(rows),
         cols_(cols),
-        cell_state_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), kOutside),
         frontier_size_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1),
         frontier_(new FrontierEntry[frontier_size_]) {}
 
   int32_t IndexOf(int16_t row, int16_t col) const { return row * cols_ + col; }
-  int8_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
+  void JoinMaze(int32_t index) { cells_.Word(index) |= kInMaze; }
+  // Every cell is in the maze: the route bits are the solver's again.
+  void ClearStates() {
+    const int32_t count = static_cast<int32_t>(rows_) * static_cast<int32_t>(cols_);
+    for (int32_t i = 0; i < count; ++i) cells_.Word(i) &= static_cast<uint16_t>(~PathMask);
+  }
 
   // West, North, East, South: each neighbour still outside joins the frontier.
   void AddNeighbours(int16_t row, int16_t col, int32_t index) {
@@ -70,11 +77,11 @@ class PrimState {
   }
 
  private:
-  bool InMaze(int32_t index) { return CellState(index) == kInMaze; }
+  bool InMaze(int32_t index) { return (cells_.Word(index) & kInMaze) != 0; }
 
   void Add(int16_t row, int16_t col, int32_t index) {
-    int8_t& state = CellState(index);
-    const bool joins = state == kOutside;
+    uint16_t& word = cells_.Word(index);
+    const bool joins = (word & (kInFrontier | kInMaze)) == 0;
     // Free of branches on the random outcome, like the gatherings: the first free entry is
     // written either way and counted only when the cell joins. At most cells - 1 entries are
     // ever live, so that entry always exists.
@@ -82,12 +89,12 @@ class PrimState {
     frontier_[static_cast<std::size_t>(live_)] = {row, col};
     live_ += joins ? 1 : 0;
     // States only rise: outside becomes frontier, frontier and maze cells keep theirs.
-    state = std::max(state, kInFrontier);
+    word |= kInFrontier;
   }
 
+  CellArray& cells_;
   int16_t rows_;
   int16_t cols_;
-  std::vector<int8_t> cell_state_;  // three states: a byte a cell
   std::size_t frontier_size_;
   // Left unwritten until used: only live entries are ever read, and the pages of the entries the
   // frontier never reaches (most of them: it spans the edge of the carved part, not all the cells)
@@ -102,19 +109,19 @@ void GeneratePrim(MazeContext& ctx) {
   MazeGrid& g = ctx.grid;
   g.CellCount = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (g.CellCount == 0) return;
-  PrimState state(g.Rows, g.Cols);
+  PrimState state(g.Cells, g.Rows, g.Cols);
   const FlatSteps steps = FlatStepsFor(g.Cells);
 
   const int16_t start_row = ctx.pacing.RandomInt(g.Rows);
   const int16_t start_col = ctx.pacing.RandomInt(g.Cols);
   const int32_t start = state.IndexOf(start_row, start_col);
-  state.CellState(start) = kInMaze;
+  state.JoinMaze(start);
   state.AddNeighbours(start_row, start_col, start);
 
   while (state.Live() != 0) {
     const FrontierEntry cell = state.Take(ctx.pacing.RandomLong(state.Live()));
     const int32_t index = state.IndexOf(cell.Row, cell.Col);
-    state.CellState(index) = kInMaze;
+    state.JoinMaze(index);
     state.AddNeighbours(cell.Row, cell.Col, index);
     // A cell joined the frontier beside a maze cell, and states never fall back.
     const Candidates& candidates = state.GatherInMaze(cell.Row, cell.Col, index);
@@ -123,10 +130,10 @@ void GeneratePrim(MazeContext& ctx) {
         candidates.Slot[static_cast<std::size_t>(ctx.pacing.RandomInt(candidates.Count))];
     EraseWall(ctx, cell.Row, cell.Col, d);
     ctx.pacing.StepDelay(ctx.GenDelay);
-    // CellState and Cells are both laid out row by row, so the flat index serves both.
     OpenWallAt(g.Cells, index, d, steps);
     ctx.pacing.PumpEvents();
   }
+  state.ClearStates();
 }
 
 }  // namespace quorvel
