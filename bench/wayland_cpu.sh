@@ -8,7 +8,7 @@
 # SECONDS defaults to 60. With SPUN_BUILD_DIR (a build configured with -DQUORVEL_SPUN_PACE=ON) its
 # saver is measured after the first, on the same compositor. CPU is user plus system time over
 # the wall time, in per cent of one core. QUORVEL_VIRTUAL_POINTER names the tests' pointer helper
-# when BUILD_DIR has no tests.
+# when BUILD_DIR has no tests; QUORVEL_OUTPUT (e.g. 3840x2160) gives the first output that size.
 set -u
 build=${1:?usage: wayland_cpu.sh BUILD_DIR [SECONDS] [SPUN_BUILD_DIR]}
 seconds=${2:-60}
@@ -17,6 +17,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export QUORVEL_VIRTUAL_POINTER=${QUORVEL_VIRTUAL_POINTER:-$build/tests/integration/wayland/quorvel_virtual_pointer}
 source "$root/tests/integration/lib.sh"
 source "$root/tests/integration/wayland/wayland_lib.sh"
+if [[ -n ${QUORVEL_OUTPUT:-} ]]; then
+  Q_OUT1_W=${QUORVEL_OUTPUT%x*} Q_OUT1_H=${QUORVEL_OUTPUT#*x}
+fi
 
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
