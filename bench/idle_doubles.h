@@ -12,6 +12,7 @@ class IdlePump final : public EventPump, public Clock {
   void PumpEvents() override {}
   void WaitForInput(double) override {}
   float Timer() override { return 0.0F; }
+  double Monotonic() override { return SteadySeconds(); }
 };
 
 class NoWindowEvents final : public SaverWindowEvents {

@@ -4,7 +4,9 @@
 // is the steps. The web page measures the same figure in the browser (its ?stats overlay).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/colors.h"
 #include "engine/raster.h"
@@ -22,12 +24,18 @@ constexpr int kHeight = 800;
 constexpr int16_t kCellSize = 2;
 constexpr float kSmallestSpeed = 1.0F;
 
+// A step that waits for its time pumps once more after each wait: those pumps are no steps.
 class CountingPump final : public EventPump, public Clock {
  public:
   void PumpEvents() override { ++pumps; }
-  void WaitForInput(double) override {}
+  void WaitForInput(double max_seconds) override {
+    ++waits;
+    std::this_thread::sleep_for(std::chrono::duration<double>(max_seconds));
+  }
   float Timer() override { return 0.0F; }
+  double Monotonic() override { return SteadySeconds(); }
   int64_t pumps = 0;
+  int64_t waits = 0;
 };
 
 void BM_StepsAtSmallestDelay(benchmark::State& state) {
@@ -51,7 +59,7 @@ void BM_StepsAtSmallestDelay(benchmark::State& state) {
     RunOneCycle(ctx, kAlgorithms, CycleStage::Solved);
   }
   state.counters["steps_per_second"] =
-      benchmark::Counter(static_cast<double>(pump.pumps), benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(pump.pumps - pump.waits), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StepsAtSmallestDelay)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,9 @@
 #            default, and under openbox; counted from the moment xdotool has sent the input and
 #            returned, and, as an upper bound, from xdotool's start (which includes its start-up)
 # Usage: bench/wine_bench.sh WIN32_BUILD_DIR [steps|exits|all]
-# QUORVEL_WINE_SETUPS names the exits' setups (default "unmanaged managed openbox").
+# QUORVEL_WINE_SETUPS names the exits' setups (default "unmanaged managed openbox");
+# QUORVEL_WINE_SETTINGS holds settings for the exits' runs, KEY=VALUE separated by blanks (e.g.
+# "GenSpeed=10 MinCellSize=2 MaxCellSize=2" for a key pressed while the slowest carving goes on).
 # The Wine prefix is made once in WIN32_BUILD_DIR/bench-wineprefix.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,6 +39,8 @@ median_max() {
 # exit_ms CASE: one run of the saver ended by CASE (key, click, move); prints the milliseconds
 # to the end of the process from xdotool's return and from its start.
 exit_ms() {
+  local setting
+  for setting in ${QUORVEL_WINE_SETTINGS:-}; do qw_set_setting "${setting%%=*}" "${setting#*=}"; done
   [[ $1 == move ]] && qw_set_setting IgnoreMouse False
   qw_start_saver /s
   q_wait_window QuorvelSaver 30 >/dev/null

@@ -67,7 +67,7 @@ double ProcessCpuSeconds() {
 void BM_CountedLoop(benchmark::State& state) {
   const float delay = DelayForSpeed(kSlowestSpeed);
   for (auto _ : state) {
-    for (int i = 0; i < kCountedLoops; ++i) benchmark::DoNotOptimize(Pacing::StepDelay(delay));
+    for (int i = 0; i < kCountedLoops; ++i) benchmark::DoNotOptimize(Pacing::CountedLoop(delay));
   }
   state.SetItemsProcessed(state.iterations() * kCountedLoops);
 }
@@ -101,7 +101,7 @@ void CarveMazes(benchmark::State& state, Surface& surface, EventPump& pump, Cloc
   const double loop_ns = [] {
     const float delay = DelayForSpeed(kSlowestSpeed);
     const auto start = Clk::now();
-    for (int i = 0; i < kCountedLoops; ++i) benchmark::DoNotOptimize(Pacing::StepDelay(delay));
+    for (int i = 0; i < kCountedLoops; ++i) benchmark::DoNotOptimize(Pacing::CountedLoop(delay));
     return std::chrono::duration<double, std::nano>(Clk::now() - start).count() / kCountedLoops;
   }();
   const double step_ns = seconds * kNanosPerSecond / static_cast<double>(steps);

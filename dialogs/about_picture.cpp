@@ -64,6 +64,7 @@ class NoEvents final : public EventPump {
 class StoppedClock final : public Clock {
  public:
   float Timer() override { return 0.0F; }
+  double Monotonic() override { return 0.0; }
 };
 
 int16_t DirectionOf(char letter) {

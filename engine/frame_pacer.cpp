@@ -14,49 +14,109 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
   return PixelRect{x1, y1, x2 - x1, y2 - y1};
 }
 
-int64_t Area(const PixelRect& r) {
-  return static_cast<int64_t>(r.width) * r.height;
-}
-
 // Overlapping or sharing an edge: joined, they cover little that neither covered.
 bool Touches(const PixelRect& a, const PixelRect& b) {
   return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
          b.y <= a.y + a.height;
 }
 
+// How many of the latest rectangles a change may join.
+constexpr std::size_t kRecent = 8;
+
 }  // namespace
 
 void FramePacer::Changed(const PixelRect& rect) {
   if (rect.Empty()) return;
-  const auto rects = dirty_.rects.begin();
-  for (int i = 0; i < dirty_.count; ++i) {
+  right_ = std::max(right_, rect.x + rect.width);
+  bottom_ = std::max(bottom_, rect.y + rect.height);
+  if (!tiles_.empty()) {
+    AddTiles(rect);
+    return;
+  }
+  // Consecutive changes lie together (a corridor being carved): the last few are looked at.
+  std::vector<PixelRect>& rects = dirty_.rects;
+  const std::size_t first = rects.size() > kRecent ? rects.size() - kRecent : 0;
+  for (std::size_t i = rects.size(); i-- > first;) {
     if (Touches(rects[i], rect)) {
       rects[i] = Union(rects[i], rect);
       return;
     }
   }
-  if (dirty_.count < DirtyRects::kMaxRects) {
-    rects[dirty_.count++] = rect;
+  if (rects.size() < static_cast<std::size_t>(DirtyRects::kMaxRects)) {
+    rects.push_back(rect);
     return;
   }
-  // Full: the rectangle joins the one it enlarges least.
-  int best = 0;
-  int64_t best_growth = INT64_MAX;
-  for (int i = 0; i < dirty_.count; ++i) {
-    const int64_t growth = Area(Union(rects[i], rect)) - Area(rects[i]);
-    if (growth < best_growth) {
-      best_growth = growth;
-      best = i;
+  // Full: from here until the frame is shown, changes are kept as tiles.
+  for (const PixelRect& r : rects) AddTiles(r);
+  rects.clear();
+  AddTiles(rect);
+}
+
+void FramePacer::AddTiles(const PixelRect& rect) {
+  constexpr int kTile = DirtyRects::kTile;
+  const int x1 = std::max(rect.x, 0) / kTile;
+  const int y1 = std::max(rect.y, 0) / kTile;
+  const int x2 = (std::max(rect.x + rect.width, 1) - 1) / kTile;
+  const int y2 = (std::max(rect.y + rect.height, 1) - 1) / kTile;
+  for (int ty = y1; ty <= y2; ++ty) {
+    for (int tx = x1; tx <= x2; ++tx) {
+      tiles_.push_back(static_cast<uint32_t>(ty) << 16U | static_cast<uint32_t>(tx));
     }
   }
-  rects[best] = Union(rects[best], rect);
+}
+
+void FramePacer::Reset() {
+  dirty_.rects.clear();
+  tiles_.clear();
+  right_ = 0;
+  bottom_ = 0;
 }
 
 DirtyRects FramePacer::Take(Clock::time_point now) {
-  DirtyRects taken = dirty_;
-  dirty_.count = 0;
   last_shown_ = now;
+  DirtyRects taken;
+  taken.rects.swap(dirty_.rects);
+  if (tiles_.empty() && taken.Count() <= most_rects_) {
+    Reset();
+    return taken;
+  }
+  for (const PixelRect& r : taken.rects) AddTiles(r);
+  // Each run of changed tiles along a row is one rectangle; while there are more than the
+  // backend takes, the tiles double in size.
+  for (int tile = DirtyRects::kTile;; tile *= 2) {
+    std::sort(tiles_.begin(), tiles_.end());
+    tiles_.erase(std::unique(tiles_.begin(), tiles_.end()), tiles_.end());
+    taken.rects.clear();
+    for (std::size_t i = 0; i < tiles_.size();) {
+      std::size_t j = i + 1;
+      while (j < tiles_.size() && tiles_[j] == tiles_[j - 1] + 1) ++j;
+      const int x = static_cast<int>(tiles_[i] & 0xFFFFU) * tile;
+      const int y = static_cast<int>(tiles_[i] >> 16U) * tile;
+      const int width = std::min(static_cast<int>(j - i) * tile, right_ - x);
+      const int height = std::min(tile, bottom_ - y);
+      taken.rects.push_back(PixelRect{x, y, width, height});
+      i = j;
+    }
+    if (taken.Count() <= most_rects_ || tiles_.size() == 1) break;
+    for (uint32_t& t : tiles_) t = (t >> 17U) << 16U | (t & 0xFFFFU) >> 1U;
+  }
+  Reset();
   return taken;
+}
+
+std::optional<uint32_t> SolidWord(const RasterSurface& surface, const PixelRect& rect) {
+  if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > surface.Width() ||
+      rect.y + rect.height > surface.Height()) {
+    return std::nullopt;
+  }
+  const uint32_t word = surface.Row(rect.y)[rect.x];
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const uint32_t* row = surface.Row(y) + rect.x;
+    for (int x = 0; x < rect.width; ++x) {
+      if (row[x] != word) return std::nullopt;
+    }
+  }
+  return word;
 }
 
 }  // namespace quorvel

@@ -2,23 +2,37 @@
 // once per display frame while drawing goes on (a step is on screen at most one frame after it
 // was drawn), and at once before the program waits. A backend attaches it to pctMaze as the
 // presenter, asks Due from its pump and shows what Take returns; its wait shows everything first.
+// The rectangles are as small as the changes: scattered changes (a Kruskal maze's walls) stay
+// apart, so the display server copies about the pixels that changed, not the screen around them.
 #pragma once
 
-#include <array>
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/raster.h"
 
 namespace quorvel {
 
-// A few rectangles covering every changed pixel; they may overlap.
+// Rectangles covering every changed pixel; they may overlap.
 struct DirtyRects {
-  static constexpr int kMaxRects = 8;
-  std::array<PixelRect, kMaxRects> rects{};
-  int count = 0;
-  const PixelRect* begin() const { return rects.data(); }
-  const PixelRect* end() const { return rects.data() + count; }
+  // More separate changes than this in one frame are gathered into tiles instead.
+  static constexpr int kMaxRects = 2048;
+  // What a backend shows in one frame unless it says otherwise.
+  static constexpr int kMostRects = 2 * kMaxRects;
+  // The side of a tile in pixels.
+  static constexpr int kTile = 16;
+  std::vector<PixelRect> rects;
+  int Count() const { return static_cast<int>(rects.size()); }
+  auto begin() const { return rects.begin(); }
+  auto end() const { return rects.end(); }
 };
+
+// The one stored word every pixel of the rectangle holds, or nothing when they differ (or the
+// rectangle is empty or outside the surface). A backend that can fill rectangles itself sends
+// such a rectangle as a fill instead of its pixels.
+std::optional<uint32_t> SolidWord(const RasterSurface& surface, const PixelRect& rect);
 
 class FramePacer final : public Presenter {
  public:
@@ -26,21 +40,33 @@ class FramePacer final : public Presenter {
   // A 60 Hz display's frame.
   static constexpr std::chrono::nanoseconds kDefaultFrame{16'666'667};
 
-  explicit FramePacer(std::chrono::nanoseconds frame = kDefaultFrame) : frame_(frame) {}
+  // `most_rects`: how many rectangles the backend can show in one frame at little cost each;
+  // beyond that the changes come in coarser tiles, as few as that.
+  explicit FramePacer(std::chrono::nanoseconds frame = kDefaultFrame,
+                      int most_rects = DirtyRects::kMostRects)
+      : frame_(frame), most_rects_(most_rects) {}
 
   void Changed(const PixelRect& rect) override;
-  bool Pending() const { return dirty_.count > 0; }
+  bool Pending() const { return !dirty_.rects.empty() || !tiles_.empty(); }
   // Something is waiting to be shown and a frame has passed since the last showing.
   bool Due(Clock::time_point now) const { return Pending() && now - last_shown_ >= frame_; }
   // What to show now; the pacer starts collecting afresh and counts the frame from `now`.
   DirtyRects Take(Clock::time_point now);
   // Forgets what was collected (the image it refers to is gone).
-  void Reset() { dirty_.count = 0; }
+  void Reset();
 
  private:
+  void AddTiles(const PixelRect& rect);
+
   std::chrono::nanoseconds frame_;
+  int most_rects_;
   Clock::time_point last_shown_{};
   DirtyRects dirty_;
+  // The changed tiles, row << 16 | column, once the list of rectangles was full.
+  std::vector<uint32_t> tiles_;
+  // The right and bottom edges of everything changed, which the tiles are clipped to.
+  int right_ = 0;
+  int bottom_ = 0;
 };
 
 }  // namespace quorvel

@@ -1,8 +1,10 @@
-// The maze model: the grid record with its pixel geometry, the 32-bit cell words, the direction
+// The maze model: the grid record with its pixel geometry, the 16-bit cell words, the direction
 // codes and the work arrays of the generators and the solver.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/work_array.h"
@@ -36,7 +38,8 @@ constexpr int32_t AllWalls = 0xF;
 constexpr int32_t PathMask = 0xF0;
 constexpr int32_t BackTrackMask = 0xF00;
 
-// Cells(row, col): rows first, each row Cols words.
+// Cells(row, col): rows first, each row Cols words. A word holds the four groups of four flags
+// above and nothing else, so it is stored in 16 bits; it reads as a non-negative int32_t.
 class CellArray {
  public:
   void Redim(int16_t rows, int16_t cols) {
@@ -46,7 +49,7 @@ class CellArray {
     ReleaseExcess(words_, count);
     words_.assign(count, 0);
   }
-  int32_t& operator()(int row, int col) { return words_[Index(row, col)]; }
+  uint16_t& operator()(int row, int col) { return words_[Index(row, col)]; }
   int32_t operator()(int row, int col) const { return words_[Index(row, col)]; }
   int16_t Rows() const { return rows_; }
   int16_t Cols() const { return cols_; }
@@ -56,7 +59,7 @@ class CellArray {
   // The word of cell (row, col) by its flat index row * Cols + col: a walk over the grid carries
   // the index along (+/- 1, +/- Cols) instead of multiplying at every access.
   int32_t FlatIndex(int row, int col) const { return static_cast<int32_t>(Index(row, col)); }
-  int32_t& Word(int32_t index) { return words_[static_cast<std::size_t>(index)]; }
+  uint16_t& Word(int32_t index) { return words_[static_cast<std::size_t>(index)]; }
   int32_t Word(int32_t index) const { return words_[static_cast<std::size_t>(index)]; }
 
  private:
@@ -66,8 +69,11 @@ class CellArray {
   }
   int16_t rows_ = 0;
   int16_t cols_ = 0;
-  std::vector<int32_t> words_;
+  std::vector<uint16_t> words_;
 };
+
+// The most bytes one of Kruskal's walls takes in EdgeList.
+constexpr std::size_t kLargestWallBytes = 4;
 
 // A cell named by its row and column, as Prim's frontier lists it.
 struct CellRef {
@@ -93,12 +99,16 @@ struct MazeGrid {
   // what a much larger earlier grid left in them. They live here rather than in the generators'
   // frames so that a cycle abandoned midway (a resize) leaves nothing behind: where the call
   // stack is dropped without running destructors (the browser build), a local array would leak.
-  std::vector<int16_t> MoveStack;
+  // Directions, 0 to 3: a byte each.
+  std::vector<int8_t> MoveStack;
   CellArray Cells;
   std::vector<int32_t> UnionParent;
-  std::vector<uint32_t> EdgeList;  // Kruskal's interior walls, packed
-  std::vector<int16_t> CellState;  // Prim's outside, frontier or in-maze mark of each cell
-  std::vector<CellRef> Frontier;   // Prim's frontier cells
+  // Kruskal's interior walls, packed into at most kLargestWallBytes bytes each.
+  std::vector<uint8_t> EdgeList;
+  // Prim's frontier cells, FrontierSize entries. Left unwritten until used: the frontier spans
+  // the edge of the carved part, not all the cells, so the pages it never reaches cost no memory.
+  std::unique_ptr<CellRef[]> Frontier;
+  std::size_t FrontierSize = 0;
 };
 
 }  // namespace quorvel

@@ -28,9 +28,11 @@ void LayOutCells(MazeGrid& grid, int16_t rows, int16_t cols) {
   const auto cells = static_cast<std::size_t>(grid.Rows) * static_cast<std::size_t>(grid.Cols);
   ReleaseExcess(grid.MoveStack, cells);
   ReleaseExcess(grid.UnionParent, cells);
-  ReleaseExcess(grid.EdgeList, 2 * cells);
-  ReleaseExcess(grid.CellState, cells);
-  ReleaseExcess(grid.Frontier, cells);
+  ReleaseExcess(grid.EdgeList, 2 * kLargestWallBytes * cells);
+  if (HoldsTooMuch(grid.FrontierSize, cells)) {
+    grid.Frontier.reset();
+    grid.FrontierSize = 0;
+  }
   const int last_row = grid.Rows - 1;
   const int last_col = grid.Cols - 1;
   for (int row = 0; row < grid.Rows; ++row) {

@@ -16,6 +16,10 @@ constexpr double kLongestWait = 0.25;
 // wait of at least a millisecond keeps a test that falls just short from turning into a spin.
 constexpr double kShortestWait = 0.001;
 
+// One timed run of the counted loop: about a millisecond on a desktop processor, long against the
+// resolution of any steady clock and short enough to leave input waiting for no longer than that.
+constexpr float kRunDelay = 262143.0F;
+
 // The seconds from `elapsed` (already past `seconds` or not) until the rounded elapsed time first
 // exceeds `seconds`: whole second k = floor(seconds) + 1 is reached half a second before it.
 double UntilPauseCanEnd(float seconds, double elapsed) {
@@ -38,7 +42,8 @@ uint32_t SeedFromClock(float seconds_since_midnight) {
       std::fmod(std::fabs(static_cast<double>(seconds_since_midnight)), kSecondsPerDay) * 1000.0);
 }
 
-int64_t Pacing::CountDelay(float delay) {
+int64_t Pacing::CountedLoop(float delay) {
+  if (delay == 0.0F) return 0;
   // volatile keeps the optimiser from folding the empty loop away: the count is the pacing.
   volatile float i = 0.0F;
   int64_t iterations = 0;
@@ -49,7 +54,64 @@ int64_t Pacing::CountDelay(float delay) {
   return iterations;
 }
 
+void Pacing::SetIterationSeconds(double seconds) {
+  iteration_seconds_ = std::max(seconds, 0.0);
+  fixed_rate_ = true;
+  measured_ = true;
+}
+
+void Pacing::TimeOneRun() {
+  const double start = clock_.Monotonic();
+  const int64_t iterations = CountedLoop(kRunDelay);
+  runs_[next_run_] = (clock_.Monotonic() - start) / static_cast<double>(iterations);
+  next_run_ = (next_run_ + 1) % kRuns;
+  // The middle run: the fastest catches moments when a shared core happened to be free, which a
+  // maze's worth of spinning does not see; the slowest was interrupted.
+  std::array<double, kRuns> sorted = runs_;
+  std::nth_element(sorted.begin(), sorted.begin() + kRuns / 2, sorted.end());
+  iteration_seconds_ = std::max(0.0, sorted[kRuns / 2]);
+}
+
+#if defined(QUORVEL_SPUN_PACE)
+void Pacing::StepDelay(float delay) {
+  CountedLoop(delay);
+}
+#else
+void Pacing::StepDelay(float delay) {
+  const int64_t iterations = Iterations(delay);
+  if (iterations == 0) return;
+  if (!measured_) {
+    for (std::size_t run = 0; run < kRuns; ++run) TimeOneRun();
+    measured_ = true;
+  }
+  double now = clock_.Monotonic();
+  if (!stepping_) {
+    owed_ = now;
+    stepping_ = true;
+  } else {
+    // The counted loop ran after the drawing and pumping of each step, which lengthened every
+    // step by their time. A wait that ended late is forgiven beyond a frame rather than caught up
+    // in a burst.
+    owed_ = std::max(owed_ + (now - last_return_), now - kFrameSeconds);
+  }
+  owed_ += static_cast<double>(iterations) * iteration_seconds_;
+  last_return_ = now;
+  while (owed_ - now > kFrameSeconds) {
+    pump_.WaitForInput(owed_ - now);
+    last_return_ = clock_.Monotonic();
+    // Whatever woke the wait is handled now, as the pump after a step would; it may end the
+    // program or the cycle.
+    pump_.PumpEvents();
+    now = clock_.Monotonic();
+  }
+}
+#endif
+
 void Pacing::Pause(float seconds) {
+  // Nothing animates in a pause: a good moment to time the loop once more. The steps after it
+  // start their schedule afresh.
+  stepping_ = false;
+  if (measured_ && !fixed_rate_ && seconds >= 0.0F) TimeOneRun();
   const double start = clock_.Timer();
   for (;;) {
     const double elapsed = static_cast<double>(clock_.Timer()) - start + kSecondsPerDay;

@@ -2,6 +2,8 @@
 // platform services they rest on: the random source, the event pump and the clock.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "engine/numbers.h"
@@ -27,12 +29,18 @@ class EventPump {
   virtual void WaitForInput(double max_seconds) = 0;
 };
 
-// Seconds since midnight, with a fraction.
+// Seconds since midnight, with a fraction; and a steady clock that paces the animation steps.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual float Timer() = 0;
+  // Seconds from an arbitrary origin, never set back: the platform's steady clock.
+  virtual double Monotonic() = 0;
 };
+
+// The process's steady clock in seconds, for the platforms whose C++ runtime has one. In a file of
+// its own, so that a build that does not use it (the browser's) does not link it.
+double SteadySeconds();
 
 // A small permuted congruential generator: the same seed gives the same draws on every platform.
 // Next is defined here so that a caller holding a RandomSource can have the call devirtualised
@@ -79,24 +87,59 @@ class Pacing {
     return n >= 0 ? static_cast<int32_t>(p) : FloorInt32(p);
   }
 
-  // Busy-waits floor(delay) + 1 counted iterations (none for delay <= 0) without pumping; returns
-  // the number of iterations made. A zero delay (full speed) returns here without a call.
-  static int64_t StepDelay(float delay) { return delay == 0.0F ? 0 : CountDelay(delay); }
+  // The iterations of the counted loop a delay stands for: floor(delay) + 1, none for delay <= 0.
+  // A single-precision counter stops stepping at 2^24, where the loop would never end: longer
+  // delays count as that many iterations.
+  static int64_t Iterations(float delay) {
+    constexpr float kLongest = 16777216.0F;
+    return delay > 0.0F ? static_cast<int64_t>(std::min(delay, kLongest)) + 1 : 0;
+  }
+  // The counted loop itself: spins Iterations(delay) empty iterations and returns their number. It
+  // sets the pace: StepDelay waits as long as this loop runs on this machine.
+  static int64_t CountedLoop(float delay);
+
+  // One animation step's delay: the time Iterations(delay) runs of the counted loop take here
+  // (their rate measured with that loop), added to the time owed. While the steps are no more
+  // than a display frame ahead of the clock it returns at once; further ahead, it shows the frame
+  // and waits for the clock in the platform's wait, pumping events whenever that wakes, so input
+  // is handled as in a pause. Built with QUORVEL_SPUN_PACE it spins the counted loop instead.
+  void StepDelay(float delay);
+
+  // Uses this length of an iteration instead of measuring it (the tests' scripted clocks).
+  void SetIterationSeconds(double seconds);
+  double IterationSeconds() const { return iteration_seconds_; }
 
   // Returns once more than `seconds` have passed, rounded to whole seconds, also across midnight;
   // a negative argument returns at once. Until then it pumps events, and between pumps waits for
-  // input or for the earliest moment the pause could end, whichever comes first.
+  // input or for the earliest moment the pause could end, whichever comes first. A pause also
+  // times the counted loop once more, so that the pace follows a change of processor speed.
   void Pause(float seconds);
 
   void PumpEvents() { pump_.PumpEvents(); }
 
  private:
-  // The counted loop of StepDelay, out of line so that its volatile counter stays in one place.
-  static int64_t CountDelay(float delay);
+  // Times one run of the counted loop into the ring of recent runs; the pace is their median.
+  void TimeOneRun();
+
+  // Runs kept: the middle one is the loop's rate as a maze's worth of spinning sees it.
+  static constexpr std::size_t kRuns = 5;
 
   RandomSource& random_;
   EventPump& pump_;
   Clock& clock_;
+  // A 60 Hz display's frame: how far ahead of the clock the drawing may run.
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  std::array<double, kRuns> runs_{};
+  std::size_t next_run_ = 0;
+  bool measured_ = false;
+  bool fixed_rate_ = false;
+  double iteration_seconds_ = 0.0;
+  // Steps are being paced: owed_ is the moment the counted loop would finish the latest step,
+  // and last_return_ when StepDelay last returned (what the caller did since is owed as well).
+  bool stepping_ = false;
+  double owed_ = 0.0;
+  double last_return_ = 0.0;
 };
 
 }  // namespace quorvel

@@ -56,7 +56,7 @@ void GenerateDFS(MazeContext& ctx) {
       g.MoveStack[static_cast<std::size_t>(depth)] = d;
       ++depth;
       EraseWall(ctx, row, col, d);
-      Pacing::StepDelay(ctx.GenDelay);
+      ctx.pacing.StepDelay(ctx.GenDelay);
       OpenWallAt(cells, here_index, d, steps);
       const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
       row = static_cast<int16_t>(row + w.RowStep);

@@ -3,7 +3,10 @@
 // yet connected, erasing it and delaying once; a wall between connected cells is dropped unseen.
 // Union by size with full path compression tells the sets apart. The result is a perfect maze,
 // the same one for the same random draws. Assumes a freshly laid-out, fully walled grid.
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <vector>
 
 #include "engine/render.h"
@@ -15,33 +18,101 @@ namespace {
 
 constexpr int32_t kSingleCellSet = -1;
 
-// One interior wall, named from the cell east or south of it, packed into one word: its column
-// (bits 0 to 15), its row (bits 16 to 30) and whether it is the cell's north wall (bit 31; the
-// west wall otherwise). A random pick from the list misses the caches on large grids, and the
-// smaller the entry the fewer pages the list spans.
+// One interior wall, named from the cell east or south of it: that cell's flat index and, in the
+// top bit, whether it is the cell's north wall (the west wall otherwise), in as few bytes as the
+// grid's size allows. A random pick from the list misses the caches on large grids, and the list
+// is the generator's largest array: the smaller the entry the fewer pages it spans.
+template <std::size_t Bytes>
 class Edge {
  public:
-  explicit Edge(uint32_t word) : word_(word) {}
-  Edge(int32_t col, int32_t row, int16_t dir)
-      : word_(static_cast<uint32_t>(col) | (static_cast<uint32_t>(row) << kRowShift) |
-              (dir == DirNorth ? kNorthBit : 0U)) {}
-  uint32_t Word() const { return word_; }
-  int16_t Col() const { return static_cast<int16_t>(word_ & kColMask); }
-  int16_t Row() const { return static_cast<int16_t>((word_ & ~kNorthBit) >> kRowShift); }
+  static constexpr unsigned kNorthShift = Bytes * 8 - 1;
+  // Grids with fewer cells than this have every flat index below the north bit.
+  static constexpr int64_t kCellLimit = int64_t{1} << kNorthShift;
+
+  Edge(int32_t own, int16_t dir) {
+    const uint32_t word =
+        static_cast<uint32_t>(own) | (dir == DirNorth ? uint32_t{1} << kNorthShift : 0U);
+    for (std::size_t i = 0; i < Bytes; ++i) bytes_[i] = static_cast<uint8_t>(word >> (8 * i));
+  }
+  // The wall stored at `from`, Bytes bytes.
+  explicit Edge(const uint8_t* from) { std::copy_n(from, Bytes, bytes_.begin()); }
+  void StoreTo(uint8_t* to) const { std::copy_n(bytes_.begin(), Bytes, to); }
+  int32_t Own() const { return static_cast<int32_t>(Word() & ((uint32_t{1} << kNorthShift) - 1)); }
   int16_t Dir() const { return North() != 0 ? DirNorth : DirWest; }
-  int32_t Own(int32_t cols) const { return Col() + Row() * cols; }
   // The flat index of the cell on the other side: one row up for a north wall, one column left
   // for a west wall. Arithmetic rather than a choice: which kind of wall comes next is random, and
   // a branch on it would be mispredicted half the time.
   int32_t Other(int32_t own, int32_t cols) const { return own - 1 - (cols - 1) * North(); }
 
  private:
-  static constexpr uint32_t kColMask = 0xFFFFU;
-  static constexpr unsigned kRowShift = 16;
-  static constexpr uint32_t kNorthBit = 1U << 31U;
-  int32_t North() const { return static_cast<int32_t>(word_ >> 31U); }
-  uint32_t word_;
+  uint32_t Word() const {
+    uint32_t word = 0;
+    for (std::size_t i = 0; i < Bytes; ++i) word |= static_cast<uint32_t>(bytes_[i]) << (8 * i);
+    return word;
+  }
+  int32_t North() const { return static_cast<int32_t>(Word() >> kNorthShift); }
+  std::array<uint8_t, Bytes> bytes_{};
 };
+
+// The wall list in the grid's EdgeList, Bytes bytes a wall.
+template <std::size_t Bytes>
+class WallList {
+ public:
+  WallList(std::vector<uint8_t>& bytes, std::size_t walls) : bytes_(bytes) {
+    bytes_.resize(walls * Bytes);
+  }
+  Edge<Bytes> operator[](std::size_t i) const { return Edge<Bytes>(bytes_.data() + i * Bytes); }
+  void Set(std::size_t i, const Edge<Bytes>& wall) { wall.StoreTo(bytes_.data() + i * Bytes); }
+
+ private:
+  std::vector<uint8_t>& bytes_;
+};
+
+template <std::size_t Bytes>
+void Carve(MazeContext& ctx) {
+  using WallEdge = Edge<Bytes>;
+  MazeGrid& g = ctx.grid;
+  const int32_t rows = g.Rows;
+  const int32_t cols = g.Cols;
+  g.UnionParent.assign(static_cast<std::size_t>(g.CellCount) + 1, 0);
+  // A single cell has no interior wall: the list is empty and the loop below asks for no pass.
+  WallList<Bytes> edges(g.EdgeList, static_cast<std::size_t>(2 * g.CellCount - cols - rows));
+  int32_t left = 0;
+  int32_t joins = 1;
+  const FlatSteps steps = FlatStepsFor(g.Cells);
+
+  // UnionParent and Cells share the flat index col + row * cols.
+  for (int32_t col = 0; col < cols; ++col) {
+    for (int32_t row = 0; row < rows; ++row) {
+      const int32_t own = col + row * cols;
+      g.UnionParent[static_cast<std::size_t>(own)] = kSingleCellSet;
+      if (col > 0) edges.Set(static_cast<std::size_t>(left++), WallEdge(own, DirWest));
+      if (row > 0) edges.Set(static_cast<std::size_t>(left++), WallEdge(own, DirNorth));
+    }
+  }
+
+  while (joins < g.CellCount) {
+    // Two or more sets remain, so some wall between two of them is still in the list.
+    assert(left > 0);
+    const int32_t e = ctx.pacing.RandomLong(left);
+    --left;
+    const WallEdge wall = edges[static_cast<std::size_t>(e)];
+    if (e != left) edges.Set(static_cast<std::size_t>(e), edges[static_cast<std::size_t>(left)]);
+
+    const int32_t own = wall.Own();
+    const int32_t a = FindSet(g.UnionParent, own);
+    const int32_t b = FindSet(g.UnionParent, wall.Other(own, cols));
+    if (a != b) {
+      UnionSets(g.UnionParent, a, b);
+      ++joins;
+      const int16_t dir = wall.Dir();
+      OpenWallAt(g.Cells, own, dir, steps);
+      EraseWall(ctx, static_cast<int16_t>(own / cols), static_cast<int16_t>(own % cols), dir);
+      ctx.pacing.StepDelay(ctx.GenDelay);
+    }
+    ctx.pacing.PumpEvents();
+  }
+}
 
 }  // namespace
 
@@ -75,48 +146,13 @@ void UnionSets(std::vector<int32_t>& parent, int32_t a, int32_t b) {
 
 void GenerateKruskal(MazeContext& ctx) {
   MazeGrid& g = ctx.grid;
-  const int32_t rows = g.Rows;
-  const int32_t cols = g.Cols;
-  g.CellCount = rows * cols;
+  g.CellCount = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (g.CellCount == 0) return;
-  g.UnionParent.assign(static_cast<std::size_t>(g.CellCount) + 1, 0);
-  // A single cell has no interior wall: the list is empty and the loop below asks for no pass.
-  std::vector<uint32_t>& edges = g.EdgeList;
-  edges.assign(static_cast<std::size_t>(2 * g.CellCount - cols - rows), 0);
-  int32_t left = 0;
-  int32_t joins = 1;
-  const FlatSteps steps = FlatStepsFor(g.Cells);
-
-  // UnionParent and Cells share the flat index col + row * cols.
-  for (int32_t col = 0; col < cols; ++col) {
-    for (int32_t row = 0; row < rows; ++row) {
-      g.UnionParent[static_cast<std::size_t>(col + row * cols)] = kSingleCellSet;
-      if (col > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirWest).Word();
-      if (row > 0) edges[static_cast<std::size_t>(left++)] = Edge(col, row, DirNorth).Word();
-    }
-  }
-  g.CellCount = rows * cols;
-
-  while (joins < g.CellCount) {
-    // Two or more sets remain, so some wall between two of them is still in the list.
-    assert(left > 0);
-    const int32_t e = ctx.pacing.RandomLong(left);
-    --left;
-    const Edge wall(edges[static_cast<std::size_t>(e)]);
-    if (e != left) edges[static_cast<std::size_t>(e)] = edges[static_cast<std::size_t>(left)];
-
-    const int32_t own = wall.Own(cols);
-    const int32_t a = FindSet(g.UnionParent, own);
-    const int32_t b = FindSet(g.UnionParent, wall.Other(own, cols));
-    if (a != b) {
-      UnionSets(g.UnionParent, a, b);
-      ++joins;
-      const int16_t dir = wall.Dir();
-      OpenWallAt(g.Cells, own, dir, steps);
-      EraseWall(ctx, wall.Row(), wall.Col(), dir);
-      Pacing::StepDelay(ctx.GenDelay);
-    }
-    ctx.pacing.PumpEvents();
+  // Three bytes a wall up to eight million cells (a 2-pixel maze on an 8K screen).
+  if (g.CellCount < Edge<3>::kCellLimit) {
+    Carve<3>(ctx);
+  } else {
+    Carve<kLargestWallBytes>(ctx);
   }
 }
 

@@ -5,6 +5,7 @@
 // tests bounds on the coordinates and reads no border flag.
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 #include "engine/render.h"
@@ -14,9 +15,11 @@
 namespace quorvel {
 namespace {
 
-constexpr int16_t kOutside = 0;
-constexpr int16_t kInFrontier = 1;
-constexpr int16_t kInMaze = 2;
+// A cell's state lives in two of its route bits while the maze is carved: the solver's bits are
+// free until then, and cleared once every cell is in the maze. A maze cell may carry the frontier
+// bit as well; only the maze bit counts for it.
+constexpr uint16_t kInFrontier = PathNorth;
+constexpr uint16_t kInMaze = PathEast;
 
 // The in-maze neighbours are gathered West, North, East, South.
 constexpr CandidatesTable kCandidatesWestFirst =
@@ -24,19 +27,28 @@ constexpr CandidatesTable kCandidatesWestFirst =
 
 using FrontierEntry = CellRef;
 
-// The work arrays, held by the grid: CellState row by row, and the frontier with its live count.
+// The cells' states (in the cell words) and the frontier, held by the grid, with its live count.
 // Cells are addressed by their flat index row * cols + col, carried along to reach the neighbours.
 class PrimState {
  public:
-  explicit PrimState(MazeGrid& g)
-      : rows_(g.Rows), cols_(g.Cols), cell_state_(g.CellState), frontier_(g.Frontier) {
-    const std::size_t cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
-    cell_state_.assign(cells, kOutside);
-    frontier_.assign(cells + 1, FrontierEntry{0, 0});
+  explicit PrimState(MazeGrid& g) : cells_(g.Cells), rows_(g.Rows), cols_(g.Cols) {
+    const std::size_t needed =
+        static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_) + 1;
+    if (g.FrontierSize < needed) {
+      // Left unwritten: only live entries are ever read.
+      g.Frontier.reset(new FrontierEntry[needed]);
+      g.FrontierSize = needed;
+    }
+    frontier_ = g.Frontier.get();
   }
 
   int32_t IndexOf(int16_t row, int16_t col) const { return row * cols_ + col; }
-  int16_t& CellState(int32_t index) { return cell_state_[static_cast<std::size_t>(index)]; }
+  void JoinMaze(int32_t index) { cells_.Word(index) |= kInMaze; }
+  // Every cell is in the maze: the route bits are the solver's again.
+  void ClearStates() {
+    const int32_t count = static_cast<int32_t>(rows_) * static_cast<int32_t>(cols_);
+    for (int32_t i = 0; i < count; ++i) cells_.Word(i) &= static_cast<uint16_t>(~PathMask);
+  }
 
   // West, North, East, South: each neighbour still outside joins the frontier.
   void AddNeighbours(int16_t row, int16_t col, int32_t index) {
@@ -66,25 +78,25 @@ class PrimState {
   }
 
  private:
-  bool InMaze(int32_t index) { return CellState(index) == kInMaze; }
+  bool InMaze(int32_t index) { return (cells_.Word(index) & kInMaze) != 0; }
 
   void Add(int16_t row, int16_t col, int32_t index) {
-    int16_t& state = CellState(index);
-    const bool joins = state == kOutside;
+    uint16_t& word = cells_.Word(index);
+    const bool joins = (word & (kInFrontier | kInMaze)) == 0;
     // Free of branches on the random outcome, like the gatherings: the first free entry is
     // written either way and counted only when the cell joins. At most cells - 1 entries are
     // ever live, so that entry always exists.
-    assert(static_cast<std::size_t>(live_) < frontier_.size());
+    assert(live_ <= static_cast<int32_t>(rows_) * static_cast<int32_t>(cols_));
     frontier_[static_cast<std::size_t>(live_)] = {row, col};
     live_ += joins ? 1 : 0;
     // States only rise: outside becomes frontier, frontier and maze cells keep theirs.
-    state = std::max(state, kInFrontier);
+    word |= kInFrontier;
   }
 
+  CellArray& cells_;
   int16_t rows_;
   int16_t cols_;
-  std::vector<int16_t>& cell_state_;
-  std::vector<FrontierEntry>& frontier_;
+  FrontierEntry* frontier_;
   int32_t live_ = 0;
 };
 
@@ -100,13 +112,13 @@ void GeneratePrim(MazeContext& ctx) {
   const int16_t start_row = ctx.pacing.RandomInt(g.Rows);
   const int16_t start_col = ctx.pacing.RandomInt(g.Cols);
   const int32_t start = state.IndexOf(start_row, start_col);
-  state.CellState(start) = kInMaze;
+  state.JoinMaze(start);
   state.AddNeighbours(start_row, start_col, start);
 
   while (state.Live() != 0) {
     const FrontierEntry cell = state.Take(ctx.pacing.RandomLong(state.Live()));
     const int32_t index = state.IndexOf(cell.Row, cell.Col);
-    state.CellState(index) = kInMaze;
+    state.JoinMaze(index);
     state.AddNeighbours(cell.Row, cell.Col, index);
     // A cell joined the frontier beside a maze cell, and states never fall back.
     const Candidates& candidates = state.GatherInMaze(cell.Row, cell.Col, index);
@@ -114,11 +126,11 @@ void GeneratePrim(MazeContext& ctx) {
     const int16_t d =
         candidates.Slot[static_cast<std::size_t>(ctx.pacing.RandomInt(candidates.Count))];
     EraseWall(ctx, cell.Row, cell.Col, d);
-    Pacing::StepDelay(ctx.GenDelay);
-    // CellState and Cells are both laid out row by row, so the flat index serves both.
+    ctx.pacing.StepDelay(ctx.GenDelay);
     OpenWallAt(g.Cells, index, d, steps);
     ctx.pacing.PumpEvents();
   }
+  state.ClearStates();
 }
 
 }  // namespace quorvel

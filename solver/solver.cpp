@@ -64,7 +64,7 @@ void SolveMaze(MazeContext& ctx) {
       g.MoveStack[static_cast<std::size_t>(depth)] = d;
       ++depth;
       DrawPathStep(ctx, row, col, d);
-      Pacing::StepDelay(ctx.SolveDelay);
+      ctx.pacing.StepDelay(ctx.SolveDelay);
       const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
       cells.Word(here_index) |= PathBit(d);
       row = static_cast<int16_t>(row + w.RowStep);
@@ -78,15 +78,15 @@ void SolveMaze(MazeContext& ctx) {
       --depth;
       const int16_t d = g.MoveStack[static_cast<std::size_t>(depth)];
       DrawBackTrack(ctx, row, col, d);
-      Pacing::StepDelay(ctx.SolveDelay);
+      ctx.pacing.StepDelay(ctx.SolveDelay);
       const int16_t back = Opposite(d);
-      int32_t& dead_end = cells.Word(here_index);
+      uint16_t& dead_end = cells.Word(here_index);
       dead_end = (dead_end & ~PathBit(back)) | BackTrackBit(back);
       const WallClearing& w = kWallClearing[static_cast<std::size_t>(d)];
       row = static_cast<int16_t>(row - w.RowStep);
       col = static_cast<int16_t>(col - w.ColStep);
       here_index -= steps[static_cast<std::size_t>(d)];
-      int32_t& returned = cells.Word(here_index);
+      uint16_t& returned = cells.Word(here_index);
       returned = (returned & ~PathBit(d)) | BackTrackBit(d);
     }
     ctx.pacing.PumpEvents();

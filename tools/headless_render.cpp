@@ -15,6 +15,7 @@ class NoEvents final : public EventPump, public Clock {
   void PumpEvents() override {}
   void WaitForInput(double) override {}
   float Timer() override { return 0.0F; }
+  double Monotonic() override { return 0.0; }
 };
 
 }  // namespace

@@ -84,6 +84,10 @@ struct WaylandHost::Output {
   }
 };
 
+// Damage rectangles a commit carries: the compositor pays for each one as well as for its pixels,
+// and more than a few dozen cost it more than the larger area of coarser tiles.
+constexpr int kMostDamage = 32;
+
 struct WaylandHost::View {
   WaylandHost* host = nullptr;
   Output* output = nullptr;  // the output it fills; none for a window or the only surface
@@ -95,7 +99,7 @@ struct WaylandHost::View {
   std::size_t part = 0;  // its part of the raster
   bool configured = false;
   int32_t asked_width = 0, asked_height = 0;  // the last toplevel configure
-  FramePacer damage{std::chrono::nanoseconds::zero()};
+  FramePacer damage{std::chrono::nanoseconds::zero(), kMostDamage};
 };
 
 namespace {

@@ -92,6 +92,7 @@ class WaylandHost final : public Host, public Presenter {
   // The close signal that ended the run, or 0 (see EndBySignal).
   int ClosingSignal() const { return signals_.Received(); }
   float Timer() override;
+  double Monotonic() override { return SteadySeconds(); }
 
   void Changed(const PixelRect& rect) override;
 

@@ -114,6 +114,10 @@ float WebHost::Timer() {
   return static_cast<float>(quorvel_time_of_day());
 }
 
+double WebHost::Monotonic() {
+  return quorvel_now() / kMsPerSecond;
+}
+
 void WebHost::Flush() {
   if (surface_ == nullptr || !pacer_.Pending()) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(canvas_pixels_.data());

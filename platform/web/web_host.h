@@ -65,6 +65,7 @@ class WebHost final : public Host {
   void PumpEvents() override;
   void WaitForInput(double max_seconds) override;
   float Timer() override;
+  double Monotonic() override;
 
  private:
   // Hands control to the browser for at most `milliseconds`, or until the next frame.
@@ -90,7 +91,9 @@ class WebHost final : public Host {
   std::deque<WebAction> queue_;
   const RasterSurface* surface_ = nullptr;
   std::vector<uint32_t> canvas_pixels_;  // what pctMaze draws into, as the canvas lays it out
-  FramePacer pacer_;
+  // Each rectangle is a canvas update of its own, dear beside its pixels: a few coarser ones.
+  static constexpr int kMostCanvasUpdates = 32;
+  FramePacer pacer_{FramePacer::kDefaultFrame, kMostCanvasUpdates};
   double last_yield_ = 0.0;
   int64_t pumps_ = 0;
 };

@@ -80,7 +80,9 @@ class SaverWindow final {
   POINT last_cursor_{};
 
   RasterSurface* surface_ = nullptr;
-  FramePacer pacer_;
+  // Each rectangle is a blit of its own (under Wine a server request): a frame takes a few dozen.
+  static constexpr int kMostBlits = 64;
+  FramePacer pacer_{FramePacer::kDefaultFrame, kMostBlits};
   HDC window_dc_ = nullptr;  // the class's own DC, kept for the window's life
   HDC bitmap_dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;

@@ -57,6 +57,7 @@ class Win32Host final : public Host {
 
   RandomSource& Random() override { return random_; }
   float Timer() override;
+  double Monotonic() override { return SteadySeconds(); }
 
   void PumpEvents() override;
   void WaitForInput(double max_seconds) override;

@@ -125,6 +125,10 @@ void ScreenImage::Update(const RasterSurface& surface, const PixelRect& rect) {
   }
 }
 
+void ScreenImage::Fill(GC gc, std::vector<XRectangle>& rects) {
+  XFillRectangles(display_, window_, gc, rects.data(), static_cast<int>(rects.size()));
+}
+
 void ScreenImage::Put(GC gc, const PixelRect& rect) {
   if (image_ == nullptr) return;
   const PixelRect r = Clip(rect);

@@ -39,6 +39,8 @@ class ScreenImage {
   void Update(const RasterSurface& surface, const PixelRect& rect);
   // Puts the rectangle of the image on the window at the same place.
   void Put(GC gc, const PixelRect& rect);
+  // Fills the rectangles of the window with the GC's foreground, which the image holds there.
+  void Fill(GC gc, std::vector<XRectangle>& rects);
 
  private:
   struct Channel {

@@ -1,6 +1,14 @@
 #include "platform/x11/window_presenter.h"
 
+#include <algorithm>
+
 namespace quorvel {
+namespace {
+
+// Larger rectangles are worth their pixels; looking for one colour in them is not.
+constexpr int kLargestFill = 256;
+
+}  // namespace
 
 void WindowPresenter::Attach(RasterSurface& surface, Window window, Visual* visual, int depth,
                              GC gc) {
@@ -47,11 +55,34 @@ void WindowPresenter::ShowPending() {
 void WindowPresenter::Show(FramePacer::Clock::time_point now) {
   const DirtyRects rects = pacer_.Take(now);
   if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
+  for (auto& fill : fills_) fill.second.clear();
   for (const PixelRect& r : rects) {
+    if (AddFill(r)) continue;
     image_->Update(*surface_, r);
     image_->Put(gc_, r);
   }
+  for (auto& [word, boxes] : fills_) {
+    if (boxes.empty()) continue;
+    XSetForeground(display_, gc_, word);
+    image_->Fill(gc_, boxes);
+  }
   XFlush(display_);
+}
+
+bool WindowPresenter::AddFill(const PixelRect& rect) {
+  // Only where pctMaze draws into the image are its words the server's pixel values.
+  if (!image_->DirectFormat() || static_cast<int64_t>(rect.width) * rect.height > kLargestFill) {
+    return false;
+  }
+  const std::optional<uint32_t> word = SolidWord(*surface_, rect);
+  if (!word) return false;
+  auto fill =
+      std::find_if(fills_.begin(), fills_.end(), [&](const auto& f) { return f.first == *word; });
+  if (fill == fills_.end()) fill = fills_.insert(fills_.end(), {*word, {}});
+  fill->second.push_back(XRectangle{static_cast<short>(rect.x), static_cast<short>(rect.y),
+                                    static_cast<unsigned short>(rect.width),
+                                    static_cast<unsigned short>(rect.height)});
+  return true;
 }
 
 void WindowPresenter::Repaint(const PixelRect& rect) {

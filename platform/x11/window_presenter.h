@@ -1,12 +1,16 @@
 // Puts pctMaze on the saver window at the display's pace: the rectangles drawing changed are
 // collected and shown at most once per frame from the pump, and everything pending is shown
 // before the program waits or the window closes. The image shown is the one pctMaze draws into
-// whenever the visual's layout allows it, so a frame exists once.
+// whenever the visual's layout allows it, so a frame exists once. There, a small changed
+// rectangle of one colour (an opened wall, a route segment) goes to the server as a fill, all
+// fills of a colour in one request, instead of as pixels in a request of its own.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/frame_pacer.h"
 #include "engine/raster.h"
@@ -36,7 +40,11 @@ class WindowPresenter {
 
  private:
   void Show(FramePacer::Clock::time_point now);
+  // Adds the rectangle to the fills of its colour when it is small and of one colour.
+  bool AddFill(const PixelRect& rect);
 
+  // The fills gathered while showing a frame: a stored word and its rectangles.
+  std::vector<std::pair<uint32_t, std::vector<XRectangle>>> fills_;
   Display* display_;
   GC gc_ = nullptr;
   RasterSurface* surface_ = nullptr;

@@ -64,6 +64,7 @@ class X11Host final : public Host {
   int ClosingSignal() const { return signals_.Received(); }
   void WaitForInput(double max_seconds) override;
   float Timer() override;
+  double Monotonic() override { return SteadySeconds(); }
 
  private:
   using Input = SaverInput;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/raster.h"
 #include "tests/engine/maze_harness.h"
 
@@ -30,11 +32,11 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     // As a generator and the solver leave them.
     grid.MoveStack.assign(kLargeCells, 0);
     grid.UnionParent.assign(kLargeCells + 1, 0);
-    grid.EdgeList.assign(2 * kLargeCells, 0);
-    grid.CellState.assign(kLargeCells, 0);
-    grid.Frontier.assign(kLargeCells + 1, CellRef{0, 0});
-    const int32_t* words = &grid.Cells.Word(0);
-    const int16_t* moves = grid.MoveStack.data();
+    grid.EdgeList.assign(2 * kLargestWallBytes * kLargeCells, 0);
+    grid.Frontier.reset(new CellRef[kLargeCells + 1]);
+    grid.FrontierSize = kLargeCells + 1;
+    const uint16_t* words = &grid.Cells.Word(0);
+    const int8_t* moves = grid.MoveStack.data();
 
     LayOutCells(grid, c.rows, c.cols);
     const auto cells = static_cast<std::size_t>(c.rows) * static_cast<std::size_t>(c.cols);
@@ -43,16 +45,16 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
       EXPECT_EQ(&grid.Cells.Word(0), words) << c.rows;
       EXPECT_EQ(grid.MoveStack.data(), moves) << c.rows;
       EXPECT_EQ(grid.UnionParent.capacity(), kLargeCells + 1) << c.rows;
-      EXPECT_EQ(grid.EdgeList.capacity(), 2 * kLargeCells) << c.rows;
-      EXPECT_EQ(grid.CellState.capacity(), kLargeCells) << c.rows;
-      EXPECT_EQ(grid.Frontier.capacity(), kLargeCells + 1) << c.rows;
+      EXPECT_EQ(grid.EdgeList.capacity(), 2 * kLargestWallBytes * kLargeCells) << c.rows;
+      EXPECT_EQ(grid.FrontierSize, kLargeCells + 1) << c.rows;
+      EXPECT_NE(grid.Frontier, nullptr) << c.rows;
     } else {
       EXPECT_EQ(grid.Cells.Capacity(), cells) << c.rows;
       EXPECT_EQ(grid.MoveStack.capacity(), 0U) << c.rows;
       EXPECT_EQ(grid.UnionParent.capacity(), 0U) << c.rows;
       EXPECT_EQ(grid.EdgeList.capacity(), 0U) << c.rows;
-      EXPECT_EQ(grid.CellState.capacity(), 0U) << c.rows;
-      EXPECT_EQ(grid.Frontier.capacity(), 0U) << c.rows;
+      EXPECT_EQ(grid.FrontierSize, 0U) << c.rows;
+      EXPECT_EQ(grid.Frontier, nullptr) << c.rows;
     }
     // Whatever was kept, the new grid is laid out whole: four walls and its border flags.
     if (cells != 0) {

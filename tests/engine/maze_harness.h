@@ -22,6 +22,7 @@ class CountingEvents final : public EventPump, public Clock {
     now += clock_step;
     return now;
   }
+  double Monotonic() override { return now; }
   int pumps = 0;
   float now = 0.0F;
   float clock_step = 0.0F;

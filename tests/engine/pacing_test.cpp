@@ -122,7 +122,8 @@ TEST(StepDelay, CountsFloorOfTheDelayPlusOneIterations) {
       {0.0F, 0}, {-1.0F, 0}, {0.5F, 1}, {1000.0F, 1001}, {3000.0F, 3001}, {1023000.0F, 1023001},
   };
   for (const auto& [delay, iterations] : cases) {
-    EXPECT_EQ(Pacing::StepDelay(delay), iterations) << delay;
+    EXPECT_EQ(Pacing::CountedLoop(delay), iterations) << delay;
+    EXPECT_EQ(Pacing::Iterations(delay), iterations) << delay;
   }
 }
 

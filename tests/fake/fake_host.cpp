@@ -163,6 +163,7 @@ void FakeHost::WaitForInput(double max_seconds) {
   double until = clock + max_seconds;
   if (!timed_inputs_.empty())
     until = std::min(until, std::max(clock, timed_inputs_.front().seconds));
+  steady += until - clock;
   clock = until;
 }
 

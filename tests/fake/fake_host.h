@@ -50,6 +50,7 @@ class FakeHost final : public Host {
   double clock = 0.0;                     // seconds since midnight
   double clock_per_pump = 0.0;
   double clock_per_read = 0.0;
+  double steady = 0.0;      // the steady clock's seconds; only waits that pass time move it
   int max_pumps = 1000000;  // then ScriptExhausted
   ScriptedRandom random;
   // Each input fires once the pump count has reached its pump number.
@@ -117,6 +118,7 @@ class FakeHost final : public Host {
   void PumpEvents() override;
   void WaitForInput(double max_seconds) override;
   float Timer() override;
+  double Monotonic() override { return steady; }
 
  private:
   struct Scheduled {

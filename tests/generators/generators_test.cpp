@@ -109,7 +109,7 @@ TEST(GeneratorsTest, DepthFirstOffersNeighboursNorthEastSouthWest) {
   EXPECT_EQ(h.grid.Cells(1, 1) & AllWalls, WallEast | WallSouth);
   EXPECT_EQ(h.grid.Cells(1, 0) & AllWalls, WallNorth | WallWest | WallSouth);
   EXPECT_EQ(h.events.pumps, 3);
-  EXPECT_EQ(h.grid.MoveStack, (std::vector<int16_t>{DirEast, DirSouth, DirWest, 0}));
+  EXPECT_EQ(h.grid.MoveStack, (std::vector<int8_t>{DirEast, DirSouth, DirWest, 0}));
 }
 
 TEST(GeneratorsTest, PrimFillsTheHoleWithTheLastEntryAndGathersWestNorthEastSouth) {

@@ -160,7 +160,7 @@ TEST(SolveMazeTest, ACorridorIsWalkedWithoutARetreatAndOneDrawPerStep) {
   EXPECT_EQ(h.random.draws - generator_draws, 8);
   EXPECT_EQ(h.recording.Count(DrawCall::Box, h.colors.PathColor), 8);
   EXPECT_EQ(h.recording.Count(DrawCall::Box, h.colors.BackTrackColor), 0);
-  EXPECT_EQ(h.grid.MoveStack, (std::vector<int16_t>{3, 3, 3, 3, 3, 3, 3, 3, 0}));
+  EXPECT_EQ(h.grid.MoveStack, (std::vector<int8_t>{3, 3, 3, 3, 3, 3, 3, 3, 0}));
 }
 
 // A 2 x 2 maze by hand: (0,0)-(0,1) and (0,0)-(1,0) and (1,0)-(1,1) open; (0,1) is a dead end.

@@ -2,8 +2,8 @@
 //  - animation steps per second at the smallest step delay (speed 1, 2-pixel cells, a 1280 x 800
 //    page), the best one-second window of the page's own ?stats count, for each generator;
 //  - the page's main-thread CPU while pauses show a still picture (the solve off, 50-pixel cells,
-//    so nearly all the time is the pause after each maze), from the DevTools protocol's
-//    Performance.getMetrics.
+//    so nearly all the time is the pause after each maze), and while 2-pixel mazes are carved at
+//    the default speed and at the slowest, from the DevTools protocol's Performance.getMetrics.
 //   node bench.mjs SITE_DIR
 import path from 'node:path';
 import { launch, serve, sleep, waitFor } from './lib.mjs';
@@ -48,9 +48,9 @@ for (const algorithm of ['1', '2', '3']) {
   await done();
 }
 
-{
-  const { page, done } = await saverPage({ GenSpeed: '1', ShowSolve: 'False', MinCellSize: '50',
-    MaxCellSize: '50' });
+// The share of the main thread's time spent in tasks over ten seconds, after three to settle.
+async function busyShare(settings, what) {
+  const { page, done } = await saverPage(settings);
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
   const busy = async () => {
@@ -63,9 +63,16 @@ for (const algorithm of ['1', '2', '3']) {
   await sleep(10000);
   const used = (await busy()) - before;
   const seconds = (Date.now() - start) / 1000;
-  console.log(`main-thread CPU while pauses show a still maze: ${(100 * used / seconds).toFixed(1)}%`);
+  console.log(`main-thread CPU ${what}: ${(100 * used / seconds).toFixed(1)}%`);
   await done();
 }
+
+await busyShare({ GenSpeed: '1', ShowSolve: 'False', MinCellSize: '50', MaxCellSize: '50' },
+  'while pauses show a still maze');
+await busyShare({ GenSpeed: '2', ShowSolve: 'False', MinCellSize: '2', MaxCellSize: '2' },
+  'while 2-pixel mazes are carved at speed 2');
+await busyShare({ GenSpeed: '10', ShowSolve: 'False', MinCellSize: '2', MaxCellSize: '2' },
+  'while 2-pixel mazes are carved at speed 10');
 
 await chromium.close();
 site.close();
