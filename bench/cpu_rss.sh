@@ -5,7 +5,7 @@
 #
 #   bench/cpu_rss.sh [SECONDS] [WIDTHxHEIGHT ...]
 #
-# QUORVEL names the saver (default: build/main/platform/x11/quorvel); the maze hack is taken from
+# QUORVEL names the saver (default: build/main/platform/linux/quorvel); the maze hack is taken from
 # /usr/libexec/xscreensaver/maze (Debian's xscreensaver-data-extra) and left out when missing.
 # CPU is user plus system time over the wall time, in per cent of one core; RSS is sampled every
 # second (largest sample) and the kernel's high-water mark; frame is one 32-bit screen image.
@@ -16,7 +16,7 @@ seconds=${1:-60}
 shift || true
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
-quorvel=${QUORVEL:-$root/build/main/platform/x11/quorvel}
+quorvel=${QUORVEL:-$root/build/main/platform/linux/quorvel}
 maze=/usr/libexec/xscreensaver/maze
 key_presses=5
 

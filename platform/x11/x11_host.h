@@ -8,9 +8,9 @@
 #include <deque>
 #include <optional>
 
+#include "platform/gtk/dialog_views.h"
 #include "platform/linux/host_services.h"
 #include "platform/linux/saver_lock.h"
-#include "platform/x11/dialog_views.h"
 #include "platform/x11/instance_lock.h"
 #include "platform/x11/launch_args.h"
 #include "platform/x11/window_presenter.h"
