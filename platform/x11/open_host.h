@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/gtk/dialog_views.h"
-#include "platform/x11/launch_args.h"
+#include "platform/linux/launch_args.h"
 #include "shell/host.h"
 
 namespace quorvel {
