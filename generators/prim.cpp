@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "generators/generators.h"
 #include "engine/walls.h"
+#include "generators/generators.h"
 
 namespace quorvel {
 namespace {
