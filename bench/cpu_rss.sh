@@ -6,7 +6,7 @@
 #
 #   bench/cpu_rss.sh [SECONDS] [WIDTHxHEIGHT ...]
 #
-# QUORVEL names the saver (default: build/main/platform/x11/quorvel); QUORVEL_SPUN, when set, a
+# QUORVEL names the saver (default: build/main/platform/linux/quorvel); QUORVEL_SPUN, when set, a
 # second build measured beside it (one configured with -DQUORVEL_SPUN_PACE=ON, the counted loop
 # spun). QUORVEL_SETTINGS holds lines of the saver's settings file (e.g. $'GenSpeed=10'), the
 # defaults otherwise; MAZE_ARGS the hack's options (e.g. '--solve-delay 100000'). The maze hack is
@@ -22,7 +22,7 @@ seconds=${1:-60}
 shift || true
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
-quorvel=${QUORVEL:-$root/build/main/platform/x11/quorvel}
+quorvel=${QUORVEL:-$root/build/main/platform/linux/quorvel}
 spun=${QUORVEL_SPUN:-}
 maze=/usr/libexec/xscreensaver/maze
 read -r -a maze_args <<<"${MAZE_ARGS:-}"

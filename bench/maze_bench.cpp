@@ -32,9 +32,7 @@ struct Bench {
       : cols(static_cast<int16_t>(state.range(0))), rows(static_cast<int16_t>(state.range(1))) {
     FillSchemeColors(schemes);
     Lay();
-    grid.CellSize = kCellSize;
-    grid.PathInset = kCellSize / 3;
-    grid.PathWidth = static_cast<int16_t>(kCellSize - 1 - 2 * grid.PathInset);
+    SetCellSize(grid, kCellSize);
   }
   void Lay() {
     LayOutCells(grid, rows, cols);

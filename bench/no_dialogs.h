@@ -1,7 +1,7 @@
 // A dialog layer with no dialogs, for the benchmarks that drive a Linux host's saver window only.
 #pragma once
 
-#include "platform/x11/dialog_views.h"
+#include "platform/gtk/dialog_views.h"
 
 namespace quorvel {
 

@@ -42,13 +42,13 @@ measure() {
              printf "| %s | %.2f %% | %.2f %% | %.2f %% |\n", n, s * k, c * k, (s + c) * k }'
 }
 
-QUORVEL=$build/platform/x11/quorvel
+QUORVEL=$build/platform/linux/quorvel
 q_start_sway
 QUORVEL=$Q_TMP/bin/quorvel
 printf '[Settings]\n%s\n' "${QUORVEL_SETTINGS:-}" >"$Q_INI"
 chown "$Q_NOBODY" "$Q_INI"
 echo "| saver | saver CPU | sway CPU | together |"
 echo "|---|---|---|---|"
-measure quorvel "$build/platform/x11/quorvel"
-[[ -n $spun ]] && measure "quorvel, counted loop spun" "$spun/platform/x11/quorvel"
+measure quorvel "$build/platform/linux/quorvel"
+[[ -n $spun ]] && measure "quorvel, counted loop spun" "$spun/platform/linux/quorvel"
 exit 0

@@ -20,7 +20,7 @@ win32=$(cd "$win32" && pwd)
 export QUORVEL_LIB=$root/tests/integration/lib.sh
 export QUORVEL_WINEPREFIX=$win32/bench-wineprefix
 export QUORVEL_SCR=$win32/platform/win32/quorvel.scr
-step_bench=$win32/platform/win32/quorvel-step-bench.exe
+step_bench=$win32/bench/quorvel-step-bench.exe
 runs=5
 
 [[ -d $QUORVEL_WINEPREFIX/drive_c ]] || bash "$root/tests/integration/win32/prefix_setup.sh" ||

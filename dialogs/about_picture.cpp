@@ -18,10 +18,6 @@ namespace {
 constexpr int16_t kRows = 8;
 constexpr int16_t kCols = 14;
 constexpr int16_t kCellSize = 10;
-constexpr int16_t kPathInset = kCellSize / 3;
-constexpr int16_t kPathWidth = kCellSize - 1 - 2 * kPathInset;
-constexpr int16_t kOriginX = (kAboutPictureWidth - kCols * kCellSize) / 2;
-constexpr int16_t kOriginY = (kAboutPictureHeight - kRows * kCellSize) / 2;
 // The corner pair that starts the route in the lower left and ends it in the upper right.
 constexpr int16_t kStartSouthWest = 1;
 
@@ -90,11 +86,8 @@ RasterSurface DrawAboutPicture() {
   picture.Clear();
 
   MazeGrid grid;
-  grid.OriginX = kOriginX;
-  grid.OriginY = kOriginY;
-  grid.CellSize = kCellSize;
-  grid.PathInset = kPathInset;
-  grid.PathWidth = kPathWidth;
+  SetCellSize(grid, kCellSize);
+  CentreCells(grid, kAboutPictureWidth, kAboutPictureHeight, kRows, kCols);
   LayOutCells(grid, kRows, kCols);
   PlaceCorners(grid, kStartSouthWest);
 

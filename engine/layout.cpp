@@ -47,6 +47,17 @@ void LayOutCells(MazeGrid& grid, int16_t rows, int16_t cols) {
   }
 }
 
+void SetCellSize(MazeGrid& grid, int16_t size) {
+  grid.CellSize = size;
+  grid.PathInset = static_cast<int16_t>(size / 3);
+  grid.PathWidth = static_cast<int16_t>(size - 1 - 2 * grid.PathInset);
+}
+
+void CentreCells(MazeGrid& grid, double width, double height, int16_t rows, int16_t cols) {
+  grid.OriginX = static_cast<int16_t>(ToInt16(width - cols * grid.CellSize) / 2);
+  grid.OriginY = static_cast<int16_t>(ToInt16(height - rows * grid.CellSize) / 2);
+}
+
 void PlaceCorners(MazeGrid& grid, int16_t k) {
   assert(k >= 0 && k < kCornerChoices);
   const auto last_row = static_cast<int16_t>(grid.Rows - 1);
@@ -67,9 +78,7 @@ bool SetupMaze(MazeContext& ctx) {
   // Drawn on every call, also when the two sizes leave no choice.
   const int16_t t = ctx.pacing.RandomInt(Clamp16(s.MaxCellSize - s.MinCellSize));
   const int size = s.MaxCellSize > s.MinCellSize ? s.MinCellSize + t : s.MinCellSize;
-  grid.CellSize = std::max(Clamp16(size), kSmallestCellSize);
-  grid.PathInset = static_cast<int16_t>(grid.CellSize / 3);
-  grid.PathWidth = static_cast<int16_t>(grid.CellSize - 1 - 2 * grid.PathInset);
+  SetCellSize(grid, std::max(Clamp16(size), kSmallestCellSize));
 
   const double width = ctx.surface.ScaleWidth();
   const double height = ctx.surface.ScaleHeight();
@@ -80,8 +89,7 @@ bool SetupMaze(MazeContext& ctx) {
 
   const auto cols = static_cast<int16_t>(ToInt16(width - margin_x) / grid.CellSize);
   const auto rows = static_cast<int16_t>(ToInt16(height - margin_y) / grid.CellSize);
-  grid.OriginX = static_cast<int16_t>(ToInt16(width - cols * grid.CellSize) / 2);
-  grid.OriginY = static_cast<int16_t>(ToInt16(height - rows * grid.CellSize) / 2);
+  CentreCells(grid, width, height, rows, cols);
 
   // A surface too small for one cell (a 0 x 0 preview, a tiny window) gets an empty grid.
   const bool fits = rows >= 1 && cols >= 1;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/args.h"
-#include "platform/x11/launch_args.h"
+#include "platform/linux/launch_args.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace quorvel;

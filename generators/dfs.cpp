@@ -7,8 +7,8 @@
 #include <cassert>
 
 #include "engine/render.h"
+#include "engine/walls.h"
 #include "generators/generators.h"
-#include "generators/walls.h"
 
 namespace quorvel {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/render.h"
+#include "engine/walls.h"
 #include "generators/generators.h"
-#include "generators/walls.h"
 
 namespace quorvel {
 namespace {

@@ -149,39 +149,27 @@ std::optional<StoreFailure> IniFileStore::ReplaceFile(const std::filesystem::pat
     return Failure(target, Reason("cannot create its folder", kInjectedError));
   }
 
-  RemoveAbandonedTempFiles(target);
-  // The temporary file sits in the target's folder, so the rename below stays on one file system
-  // and replaces the old file in one step. Its lock is held until after the rename.
   if (Fails(Step::CreateTemp)) {
     return Failure(target, Reason("cannot create a temporary file", kInjectedError));
   }
-  const LockedTempFile temp(target);
-  if (!temp.Valid()) return Failure(target, Reason("cannot create a temporary file", errno));
-
-  // From here on every failure removes the temporary file; the old file was never touched.
-  const auto give_up = [&](std::string_view what, int error_number) {
-    temp.Remove();
-    return Failure(target, Reason(what, error_number));
-  };
+  // Every failure from here on leaves the old file untouched and the temporary file removed.
+  FileReplacement replacement(target);
+  if (!replacement.Create())
+    return Failure(target, Reason("cannot create a temporary file", errno));
   struct stat old_file {};
   if (::stat(target.c_str(), &old_file) == 0) {
     // Keep the permissions the user gave the file; mkstemp's own are owner-only.
-    ::fchmod(temp.Descriptor(), old_file.st_mode & kPermissionBits);
+    ::fchmod(replacement.Descriptor(), old_file.st_mode & kPermissionBits);
   }
-  if (!WriteAll(temp.Descriptor(), contents)) return give_up("cannot write", errno);
-  if (Fails(Step::WriteTemp)) return give_up("cannot write", kInjectedError);
-  if (::fsync(temp.Descriptor()) != 0) return give_up("cannot flush to disk", errno);
-  if (Fails(Step::SyncTemp)) return give_up("cannot flush to disk", kInjectedError);
-  if (Fails(Step::ReplaceFile)) return give_up("cannot replace the file", kInjectedError);
-  if (::rename(temp.Name().c_str(), target.c_str()) != 0) {
-    return give_up("cannot replace the file", errno);
+  if (!WriteAll(replacement.Descriptor(), contents))
+    return Failure(target, Reason("cannot write", errno));
+  if (Fails(Step::WriteTemp)) return Failure(target, Reason("cannot write", kInjectedError));
+  if (!replacement.Flush()) return Failure(target, Reason("cannot flush to disk", errno));
+  if (Fails(Step::SyncTemp)) return Failure(target, Reason("cannot flush to disk", kInjectedError));
+  if (Fails(Step::ReplaceFile)) {
+    return Failure(target, Reason("cannot replace the file", kInjectedError));
   }
-  // Make the rename itself durable; the new file is in place either way.
-  const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    ::fsync(folder_fd);
-    ::close(folder_fd);
-  }
+  if (!replacement.Replace()) return Failure(target, Reason("cannot replace the file", errno));
   return std::nullopt;
 }
 

@@ -192,7 +192,7 @@ void LockedTempFile::Remove() const {
 void RemoveAbandonedTempFiles(const std::filesystem::path& target) {
   const std::string prefix = TempPrefix(target);
   std::error_code error;
-  std::filesystem::directory_iterator entries(target.parent_path(), error);
+  std::filesystem::directory_iterator entries(FolderOf(target), error);
   if (error) return;
   for (const auto& entry : entries) {
     const std::filesystem::path path = entry.path();
@@ -204,6 +204,43 @@ void RemoveAbandonedTempFiles(const std::filesystem::path& target) {
     struct stat named {};
     if (::lstat(path.c_str(), &named) == 0 && SameFile(opened, named)) ::unlink(path.c_str());
   }
+}
+
+FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::move(target)) {}
+
+FileReplacement::~FileReplacement() {
+  if (temp_ && temp_->Valid() && !replaced_) temp_->Remove();
+}
+
+bool FileReplacement::Create() {
+  RemoveAbandonedTempFiles(target_);
+  temp_ = std::make_unique<LockedTempFile>(target_);
+  return temp_->Valid();
+}
+
+bool FileReplacement::Flush() const {
+  if (!temp_ || !temp_->Valid()) {
+    errno = EBADF;
+    return false;
+  }
+  return ::fsync(temp_->Descriptor()) == 0;
+}
+
+bool FileReplacement::Replace() {
+  if (!temp_ || !temp_->Valid()) {
+    errno = EBADF;
+    return false;
+  }
+  // The temporary file's lock is held until after the rename, so no clean-up takes it meanwhile.
+  if (::rename(temp_->Name().c_str(), target_.c_str()) != 0) return false;
+  replaced_ = true;
+  // Make the rename itself durable; the new file is in place either way.
+  const int folder_fd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    ::fsync(folder_fd);
+    ::close(folder_fd);
+  }
+  return true;
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,5 +54,34 @@ class LockedTempFile {
 // Removes the temporary files of `target`'s writers that have died: those whose lock can be
 // taken. A live writer holds its file's lock from before its name can be seen to past its rename.
 void RemoveAbandonedTempFiles(const std::filesystem::path& target);
+
+// The one way Quorvel replaces a file, so that a failure or a kill at any moment leaves the old
+// file or the new one, never a mix, and no stray file that lives on: the new contents go into a
+// locked temporary file in the target's folder (after the temporary files of dead writers are
+// removed), are flushed to disk, and the temporary file is renamed over the target in one step,
+// after which the folder is flushed too so that the rename lasts. A replacement that does not get
+// that far removes its temporary file when it goes.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::filesystem::path target);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  // Creates the temporary file in the target's folder, which must exist; false with errno set.
+  bool Create();
+  // The temporary file's descriptor, which the caller writes the contents to.
+  int Descriptor() const { return temp_ ? temp_->Descriptor() : -1; }
+  // Flushes what was written to disk; false with errno set.
+  bool Flush() const;
+  // Renames the temporary file over the target and flushes the folder; false with errno set and
+  // the target as it was.
+  bool Replace();
+
+ private:
+  std::filesystem::path target_;
+  std::unique_ptr<LockedTempFile> temp_;
+  bool replaced_ = false;
+};
 
 }  // namespace quorvel

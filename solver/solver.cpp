@@ -8,7 +8,7 @@
 #include <cassert>
 
 #include "engine/render.h"
-#include "generators/walls.h"
+#include "engine/walls.h"
 
 namespace quorvel {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "quorvel_version.h"
-#include "tools/headless_render.h"
+#include "shell/headless_render.h"
 #include "tools/layout_json.h"
 #include "tools/png_writer.h"
 #include "tools/render_options.h"

@@ -6,23 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_cycle.h"
+#include "shell/headless_render.h"
 
 namespace quorvel {
 
-// A side of 8192 pixels keeps every coordinate well inside 16 bits and the image below 256 MiB.
-constexpr int kLargestRenderSide = 8192;
-
-struct RenderOptions {
-  int Width = 0;
-  int Height = 0;
-  uint32_t Seed = 0;
-  // The saver's defaults with an empty settings store.
-  int16_t Algorithm = 0;
-  int16_t MinCellSize = 2;
-  int16_t MaxCellSize = 40;
-  bool ShowBackTracks = true;
-  CycleStage Stage = CycleStage::Solved;
+// The maze to draw, and the files to write it to.
+struct RenderOptions : HeadlessOptions {
   std::string OutPath;
   std::string LayoutPath;  // empty: no layout file
 };

@@ -11,7 +11,6 @@
 namespace quorvel {
 namespace {
 
-constexpr char kTempSuffix[] = ".tmp.XXXXXX";
 constexpr char kEarlierSuffix[] = ".old.XXXXXX";
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kNameAttempts = 8;
@@ -44,25 +43,24 @@ std::optional<std::string> FreeName(std::string pattern) {
 
 }  // namespace
 
-StagedFile::StagedFile(std::string target) : target_(std::move(target)) {}
+StagedFile::StagedFile(std::string target) : target_(std::move(target)), replacement_(target_) {}
 
 StagedFile::~StagedFile() {
   if (stream_ != nullptr) std::fclose(stream_);
-  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
   if (!earlier_.empty()) ::unlink(earlier_.c_str());
 }
 
 std::optional<std::string> StagedFile::Open() {
   if (auto refusal = NotReplaceable(target_)) return refusal;
-  std::vector<char> name(target_.begin(), target_.end());
-  name.insert(name.end(), std::begin(kTempSuffix), std::end(kTempSuffix));
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return std::strerror(errno);
-  temp_ = name.data();
-  // mkstemp makes the file private; the finished file gets the mode any new file would get.
+  if (!replacement_.Create()) return std::strerror(errno);
+  opened_ = true;
+  // The temporary file is private; the finished file gets the mode any new file would get.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, kNewFileMode & ~mask);
+  ::fchmod(replacement_.Descriptor(), kNewFileMode & ~mask);
+  // The stream has a descriptor of its own; the replacement's keeps the file and its lock.
+  const int fd = ::dup(replacement_.Descriptor());
+  if (fd < 0) return std::strerror(errno);
   stream_ = ::fdopen(fd, "wb");
   if (stream_ == nullptr) {
     const int error = errno;
@@ -74,21 +72,20 @@ std::optional<std::string> StagedFile::Open() {
 
 bool StagedFile::Finish() {
   if (stream_ == nullptr) return false;
-  const bool ok =
-      std::fflush(stream_) == 0 && std::ferror(stream_) == 0 && ::fsync(fileno(stream_)) == 0;
+  const bool ok = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  return ok && closed;
+  return ok && closed && replacement_.Flush();
 }
 
 std::optional<std::string> StagedFile::Commit(bool revertible) {
-  if (stream_ != nullptr || temp_.empty()) return "not written";
+  if (stream_ != nullptr || !opened_) return "not written";
   // Checked again: something else may have taken the target's name since Open.
   if (auto refusal = NotReplaceable(target_)) return refusal;
   if (revertible) {
     if (auto problem = KeepEarlier()) return problem;
   }
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (!replacement_.Replace()) {
     const int error = errno;
     if (!earlier_.empty()) ::unlink(earlier_.c_str());
     earlier_.clear();
@@ -124,7 +121,7 @@ void StagedFile::Revert() {
     std::rename(earlier_.c_str(), target_.c_str());
     earlier_.clear();
   }
-  temp_.clear();
+  opened_ = false;
   committed_ = false;
 }
 

@@ -1,11 +1,14 @@
 // A file written under a temporary name in its target's folder and renamed over the target only
-// when complete, so a failed run never leaves a partial file behind. Only a regular file, or no
-// file at all, is ever replaced: a device, a FIFO, a link or a folder at the target is refused.
+// when complete (FileReplacement: locked while written, flushed to disk, renamed in one step), so
+// a failed or killed run never leaves a partial file behind. Only a regular file, or no file at
+// all, is ever replaced: a device, a FIFO, a link or a folder at the target is refused.
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <string>
+
+#include "settings/settings_file.h"
 
 namespace quorvel {
 
@@ -35,7 +38,8 @@ class StagedFile {
   std::optional<std::string> KeepEarlier();
 
   std::string target_;
-  std::string temp_;
+  FileReplacement replacement_;
+  bool opened_ = false;
   std::string earlier_;  // the replaced file's second name, while one is kept
   std::FILE* stream_ = nullptr;
   bool committed_ = false;

@@ -1,8 +1,6 @@
 #include "platform/linux/saver_lock.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,41 +9,14 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/linux/private_file.h"
+
 namespace quorvel {
 namespace {
 
-constexpr mode_t kLockFileMode = 0600;
-constexpr mode_t kOthersAccess = 0077;
-constexpr const char* kFallbackDir = "/tmp";
 constexpr const char* kDefaultWaylandSocket = "wayland-0";
 constexpr std::size_t kPidTextMax = 24;
 constexpr std::chrono::milliseconds kStopPoll{20};
-
-// The lock file, kept only when it is a plain file of this user that no one else may open: in a
-// shared folder such as /tmp another user could have made it first (to hold the lock and keep
-// every saver from starting, or to have --stop signal a process of their choosing), and a link
-// there could point anywhere. O_NONBLOCK keeps a FIFO at the path from blocking the open.
-int OpenPrivateFile(const std::string& display, int flags) {
-  const int fd = open(SaverLock::Path(display).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                      kLockFileMode);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
-      (info.st_mode & kOthersAccess) != 0 || info.st_nlink != 1) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-struct flock FirstByte(short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 1;
-  return lock;
-}
 
 // The process id the file holds: decimal digits and a line end, nothing else.
 std::optional<pid_t> RecordedPid(int fd) {
@@ -84,12 +55,10 @@ std::string WaylandSaverDisplay(const char* socket_name) {
 }
 
 std::string SaverLock::Path(const std::string& display) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string dir = (runtime != nullptr && *runtime != '\0') ? runtime : kFallbackDir;
   // Only letters and digits reach the file name as they are, so no display names another folder.
   std::string safe;
   for (const char c : display) safe += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-  return dir + "/quorvel-" + std::to_string(getuid()) + "-saver-" + safe + ".lock";
+  return UserLockPath("-saver-" + safe + ".lock");
 }
 
 SaverLock::~SaverLock() {
@@ -98,7 +67,7 @@ SaverLock::~SaverLock() {
 
 SaverClaim SaverLock::Claim() {
   if (fd_ >= 0) return SaverClaim::Claimed;
-  const int fd = OpenPrivateFile(display_, O_RDWR | O_CREAT);
+  const int fd = OpenPrivateFile(Path(display_), O_RDWR | O_CREAT);
   if (fd < 0) return SaverClaim::Unavailable;
   struct flock lock = FirstByte(F_WRLCK);
   if (fcntl(fd, F_SETLK, &lock) != 0) {
@@ -115,7 +84,7 @@ SaverClaim SaverLock::Claim() {
 }
 
 std::optional<pid_t> SaverLock::Holder(const std::string& display) {
-  const int fd = OpenPrivateFile(display, O_RDONLY);
+  const int fd = OpenPrivateFile(Path(display), O_RDONLY);
   if (fd < 0) return std::nullopt;
   struct flock probe = FirstByte(F_WRLCK);
   std::optional<pid_t> holder;

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "engine/frame_pacer.h"
+#include "platform/gtk/dialog_views.h"
 #include "platform/linux/host_services.h"
+#include "platform/linux/instance_lock.h"
 #include "platform/linux/saver_lock.h"
+#include "platform/linux/title_lock.h"
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/seat.h"
 #include "platform/wayland/shm_buffer.h"
-#include "platform/wayland/title_lock.h"
-#include "platform/x11/dialog_views.h"
-#include "platform/x11/instance_lock.h"
 #include "shell/host.h"
 
 struct xdg_wm_base;

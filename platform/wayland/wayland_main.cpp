@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/gtk_dialogs.h"
 #include "platform/linux/host_services.h"
-#include "platform/x11/gtk_dialogs.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 

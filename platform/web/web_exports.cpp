@@ -9,9 +9,8 @@
 #include "platform/web/local_storage_store.h"
 #include "platform/web/rgba.h"
 #include "platform/web/web_host.h"
+#include "shell/headless_render.h"
 #include "shell/program.h"
-#include "tools/headless_render.h"
-#include "tools/render_options.h"
 
 #define QUORVEL_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -97,7 +96,7 @@ QUORVEL_EXPORT(quorvel_render_seeded)
 uint8_t* quorvel_render_seeded(int32_t width, int32_t height, uint32_t seed, int32_t algorithm) {
   const auto fits = [](int32_t side) { return side >= 1 && side <= quorvel::kLargestRenderSide; };
   if (!fits(width) || !fits(height) || algorithm < 0 || algorithm > 3) return nullptr;
-  quorvel::RenderOptions options;
+  quorvel::HeadlessOptions options;
   options.Width = width;
   options.Height = height;
   options.Seed = seed;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/x11/dialog_views.h"
-#include "platform/x11/launch_args.h"
+#include "platform/gtk/dialog_views.h"
+#include "platform/linux/launch_args.h"
 #include "shell/host.h"
 
 namespace quorvel {

@@ -8,11 +8,11 @@
 #include <deque>
 #include <optional>
 
+#include "platform/gtk/dialog_views.h"
 #include "platform/linux/host_services.h"
+#include "platform/linux/instance_lock.h"
+#include "platform/linux/launch_args.h"
 #include "platform/linux/saver_lock.h"
-#include "platform/x11/dialog_views.h"
-#include "platform/x11/instance_lock.h"
-#include "platform/x11/launch_args.h"
 #include "platform/x11/window_presenter.h"
 #include "shell/host.h"
 

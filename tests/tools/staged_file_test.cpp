@@ -84,6 +84,22 @@ TEST_F(StagedFileTest, KeptCommitLeavesOnlyTheNewFile) {
   EXPECT_EQ(Files(), std::vector<std::string>{"m.png"});
 }
 
+// A run killed while it wrote leaves a temporary file that no one holds any more; the next run
+// removes it, while one that a live run still writes stays.
+TEST_F(StagedFileTest, NextRunRemovesOnlyADeadRunsTemporaryFile) {
+  const fs::path dead = dir / ".m.png.AbCdEf.saving";
+  std::ofstream(dead) << "half";
+  StagedFile live(target);
+  ASSERT_EQ(live.Open(), std::nullopt);
+  EXPECT_FALSE(fs::exists(dead));
+  {
+    StagedFile file(target);
+    Stage(file);
+    ASSERT_EQ(file.Commit(false), std::nullopt);
+  }
+  EXPECT_EQ(Files().size(), 2U) << "the new file and the live run's temporary file";
+}
+
 // Something that takes the target's name between Open and Commit is not replaced either.
 TEST_F(StagedFileTest, CommitRefusesAFifoThatAppearedAfterOpen) {
   StagedFile file(target);

@@ -1,4 +1,4 @@
-#include "platform/x11/gtk_keyboard.h"
+#include "platform/gtk/gtk_keyboard.h"
 
 #include <algorithm>
 

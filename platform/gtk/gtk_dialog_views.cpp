@@ -1,4 +1,4 @@
-#include "platform/x11/gtk_dialog_views.h"
+#include "platform/gtk/gtk_dialog_views.h"
 
 #include <gtk/gtk.h>
 
@@ -13,9 +13,9 @@
 
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_options.h"
-#include "platform/x11/dialog_icon.h"
-#include "platform/x11/gtk_keyboard.h"
-#include "platform/x11/gtk_widgets.h"
+#include "platform/gtk/dialog_icon.h"
+#include "platform/gtk/gtk_keyboard.h"
+#include "platform/gtk/gtk_widgets.h"
 #include "shell/program_end.h"
 
 namespace quorvel {

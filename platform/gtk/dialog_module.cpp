@@ -1,9 +1,9 @@
 // The dialog module's one exported function (the module is built with hidden symbols).
-#include "platform/x11/dialog_module.h"
+#include "platform/gtk/dialog_module.h"
 
 #include <cstring>
 
-#include "platform/x11/gtk_dialog_views.h"
+#include "platform/gtk/gtk_dialog_views.h"
 #include "quorvel_version.h"
 
 extern "C" __attribute__((visibility("default"))) quorvel::DialogViews* quorvel_create_dialog_views(

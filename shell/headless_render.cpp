@@ -1,4 +1,4 @@
-#include "tools/headless_render.h"
+#include "shell/headless_render.h"
 
 #include "engine/colors.h"
 #include "generators/generators.h"
@@ -20,7 +20,7 @@ class NoEvents final : public EventPump, public Clock {
 
 }  // namespace
 
-void RenderHeadless(const RenderOptions& options, HeadlessMaze& maze) {
+void RenderHeadless(const HeadlessOptions& options, HeadlessMaze& maze) {
   maze.Surface.Resize(options.Width, options.Height);
   FillSchemeColors(maze.SchemeColors);
   DefaultRandom random(options.Seed);

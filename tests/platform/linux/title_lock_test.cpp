@@ -1,4 +1,4 @@
-#include "platform/wayland/title_lock.h"
+#include "platform/linux/title_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

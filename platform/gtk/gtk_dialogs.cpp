@@ -1,4 +1,4 @@
-#include "platform/x11/gtk_dialogs.h"
+#include "platform/gtk/gtk_dialogs.h"
 
 #include <dlfcn.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/x11/dialog_module.h"
+#include "platform/gtk/dialog_module.h"
 #include "quorvel_version.h"
 
 namespace quorvel {

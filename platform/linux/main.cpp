@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gtk_dialogs.h"
 #include "platform/linux/backend_choice.h"
 #include "platform/linux/host_services.h"
+#include "platform/linux/launch_args.h"
 #include "platform/linux/run_options.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/wayland/wayland_main.h"
-#include "platform/x11/gtk_dialogs.h"
-#include "platform/x11/launch_args.h"
 #include "platform/x11/x11_host.h"
 #include "settings/ini_store.h"
 #include "settings/memory_store.h"

@@ -1,4 +1,4 @@
-#include "platform/x11/dialog_icon.h"
+#include "platform/gtk/dialog_icon.h"
 
 #include <gtk/gtk.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/launch_args.h"
+#include "platform/linux/launch_args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/gtk_widgets.h"
+#include "platform/gtk/gtk_widgets.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-// The wall-clearing table the three generators share, and the four-slot Candidates list that the
-// depth-first generator, Prim and the solver gather directions in. The solver reads the neighbour
-// offsets and the side bits from it as well.
+// The grid's step table, which the three generators and the solver share: each direction's
+// neighbour offset and wall bits, and the four-slot Candidates list that the depth-first generator,
+// Prim and the solver gather directions in.
 #pragma once
 
 #include <array>

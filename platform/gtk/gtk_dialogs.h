@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/x11/dialog_views.h"
+#include "platform/gtk/dialog_views.h"
 
 namespace quorvel {
 
