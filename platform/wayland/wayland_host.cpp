@@ -98,6 +98,7 @@ struct WaylandHost::View {
   wl_callback* frame = nullptr;
   FramePacer::Clock::time_point frame_asked{};
   std::size_t part = 0;  // its part of the raster
+  uint64_t commits = 0;  // of a buffer
   bool configured = false;
   int32_t asked_width = 0, asked_height = 0;  // the last toplevel configure
   FramePacer damage{std::chrono::nanoseconds::zero(), kMostDamage};
@@ -522,10 +523,11 @@ void WaylandHost::SurfaceConfigure(View& view, uint32_t serial) {
   }
   // A configure asks for a commit; the whole part is shown again.
   view.damage.Changed(WholePart(view));
-  Commit(FramePacer::Clock::now());
-  // While the image drawn into is the compositor's, a commit of what the surface shows already
-  // answers the configure: a compositor may hold the buffers it shows until then.
-  if (buffer_ != nullptr && buffer_->Switching()) {
+  const uint64_t commits = view.commits;
+  Commit(FramePacer::Clock::now(), false);
+  // A frame that waits for the other image: a commit of what the surface shows already answers
+  // the configure, and a compositor may hold the buffers it shows until then.
+  if (view.commits == commits && buffer_ != nullptr) {
     wl_surface_commit(view.surface);
     wl_display_flush(display_);
   }
@@ -535,7 +537,7 @@ void WaylandHost::SurfaceEntered(View& view) {
   // A compositor need not draw a surface that arrives on an output anew: the whole part is
   // committed again, or what was never damaged there would stay unseen.
   view.damage.Changed(WholePart(view));
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), false);
 }
 
 void WaylandHost::ToplevelClose() {
@@ -565,8 +567,9 @@ void WaylandHost::AttachSurface(RasterSurface& surface) {
     }
   }
   surface.SetPresenter(this);
+  flip_waiting_since_.reset();
   for (auto& v : views_) v->damage.Changed(WholePart(*v));
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), true);
   AwaitDrawable(false);
 }
 
@@ -589,7 +592,7 @@ bool WaylandHost::Due(const View& view, FramePacer::Clock::time_point now) const
   return view.frame == nullptr || now - view.frame_asked >= kLongestFrameWait;
 }
 
-void WaylandHost::Commit(FramePacer::Clock::time_point now) {
+void WaylandHost::Commit(FramePacer::Clock::time_point now, bool may_wait) {
   // Until the switch the image drawn into is the compositor's: the frame waits, its changes keep
   // gathering.
   if (buffer_ == nullptr || buffer_->Switching() || closed_ || buffer_stale_) return;
@@ -598,6 +601,13 @@ void WaylandHost::Commit(FramePacer::Clock::time_point now) {
   if (std::none_of(views_.begin(), views_.end(), [&](const auto& v) { return Due(*v, now); })) {
     return;
   }
+  if (!buffer_->CanSwitch() && !may_wait) {
+    // Drawing would wait for the compositor to let go of the other image: while the engine runs
+    // the frame waits for a wait of the engine's own, a display frame at most.
+    if (!flip_waiting_since_.has_value()) flip_waiting_since_ = now;
+    if (now - *flip_waiting_since_ < FramePacer::kDefaultFrame) return;
+  }
+  flip_waiting_since_.reset();
   // Every view shows the new image, also those with nothing new: a compositor may hold each
   // surface's buffer until it is replaced, and the other image is drawn into next.
   for (auto& v : views_) {
@@ -608,9 +618,13 @@ void WaylandHost::Commit(FramePacer::Clock::time_point now) {
 }
 
 void WaylandHost::Commit(View& view, FramePacer::Clock::time_point now) {
-  const DirtyRects rects = view.damage.Take(now);
+  DirtyRects rects = view.damage.Take(now);
+  // A compositor lets go of the buffer a surface showed once it has drawn the new one, and it
+  // draws only what is damaged: a view with nothing new damages one pixel.
+  if (rects.rects.empty()) rects.rects.push_back(PixelRect{0, 0, 1, 1});
   wl_buffer* buffer = buffer_->Attach(view.part);
   if (buffer == nullptr) return;
+  ++view.commits;
   wl_surface_attach(view.surface, buffer, 0, 0);
   for (const PixelRect& r : rects) {
     if (compositor_version_ >= kDamageBufferSince) {
@@ -718,23 +732,27 @@ int WaylandHost::WaitLimitMs(int wanted_ms) const {
 }
 
 void WaylandHost::WaitForEvents() {
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), true);
   AwaitDrawable(false);
   if (!NothingPending()) return;
   Read(WaitLimitMs(kIdlePollMs));
   ReadSignals();
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), false);
   AwaitDrawable(false);
 }
 
 void WaylandHost::WaitForInput(double max_seconds) {
-  Commit(FramePacer::Clock::now());
+  // The engine waits anyway: the frame goes now, and the wait for the other image is part of it.
+  const auto start = FramePacer::Clock::now();
+  Commit(start, true);
   AwaitDrawable(false);
   if (!NothingPending()) return;
-  Read(WaitLimitMs(WaitTimeoutMs(max_seconds)));
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(FramePacer::Clock::now() - start);
+  Read(WaitLimitMs(std::max(0, WaitTimeoutMs(max_seconds) - static_cast<int>(spent.count()))));
   ReadSignals();
   // A frame callback may have woken the wait: what waited for it goes now.
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), false);
   AwaitDrawable(false);
 }
 
@@ -752,7 +770,7 @@ void WaylandHost::PumpEvents() {
   }
   dialogs_.Iterate();
   if (views_pending_) CreateViews();
-  Commit(now);
+  Commit(now, false);
   AwaitDrawable(true);
   DeliverInputs();
   dialogs_.Deliver();

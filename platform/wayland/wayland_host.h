@@ -118,8 +118,9 @@ class WaylandHost final : public Host, public Presenter {
   void DestroyViews();
   void ApplyCursor();
   // Commits the changed parts of every view whose last frame the compositor has shown, then
-  // moves the raster to the other image.
-  void Commit(FramePacer::Clock::time_point now);
+  // moves the raster to the other image. `may_wait`: drawing may wait for the compositor to let
+  // go of that image now (else only once the frame has waited for a display frame).
+  void Commit(FramePacer::Clock::time_point now, bool may_wait);
   // A view whose changes are to be shown now.
   bool Due(const View& view, FramePacer::Clock::time_point now) const;
   void Commit(View& view, FramePacer::Clock::time_point now);
@@ -182,6 +183,8 @@ class WaylandHost final : public Host, public Presenter {
   std::unique_ptr<FrameBuffers> buffer_;
   // The buffers were made for a layout that is gone: nothing is committed until the next attach.
   bool buffer_stale_ = false;
+  // Since when a due frame waits for the other image to be let go of.
+  std::optional<FramePacer::Clock::time_point> flip_waiting_since_;
 };
 
 }  // namespace quorvel

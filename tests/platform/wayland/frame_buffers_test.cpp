@@ -157,14 +157,18 @@ TEST_P(WaylandFrameBuffersOnOutputs, EveryOutputShowsTheWholePictureAsItIsDrawn)
     }
     return true;
   };
-  const Color colors[] = {kRed, kGreen, kBlue, kRed, kGreen};
-  for (int i = 0; i < 5; ++i) {
-    // Each box reaches across both outputs.
-    saver.Raster().FilledBox(static_cast<float>(10 + 6 * i), static_cast<float>(2 + 5 * i),
-                             static_cast<float>(50 + 2 * i), static_cast<float>(4 + 5 * i),
-                             colors[i]);
-    EXPECT_TRUE(saver.PumpUntil(shown)) << "box " << i;
-    EXPECT_EQ(compositor.WritesWhileHeld(), 0) << "box " << i;
+  // Boxes across both outputs, and some on the first alone: the second then has nothing new.
+  const struct {
+    float x1, y1, x2, y2;
+    Color color;
+  } boxes[] = {
+      {10, 2, 50, 4, kRed},  {16, 7, 52, 9, kGreen},   {5, 12, 30, 14, kBlue},
+      {5, 16, 30, 18, kRed}, {28, 22, 56, 24, kGreen}, {5, 26, 30, 28, kBlue},
+  };
+  for (const auto& box : boxes) {
+    saver.Raster().FilledBox(box.x1, box.y1, box.x2, box.y2, box.color);
+    EXPECT_TRUE(saver.PumpUntil(shown)) << "box at " << box.x1 << ", " << box.y1;
+    EXPECT_EQ(compositor.WritesWhileHeld(), 0) << "box at " << box.x1 << ", " << box.y1;
   }
   // Two buffers taking turns, unless the compositor keeps them: then new ones replace them.
   std::set<uint32_t> buffers;
@@ -179,6 +183,7 @@ TEST_P(WaylandFrameBuffersOnOutputs, EveryOutputShowsTheWholePictureAsItIsDrawn)
 INSTANTIATE_TEST_SUITE_P(Policies, WaylandFrameBuffersOnOutputs,
                          ::testing::Values(ReleasePolicy::kAtOnce, ReleasePolicy::kWhenReplaced,
                                            ReleasePolicy::kLateAfterReplaced,
+                                           ReleasePolicy::kWhenReplacedAndDrawn,
                                            ReleasePolicy::kNever));
 
 }  // namespace

@@ -26,7 +26,14 @@ namespace {
 
 // Request opcodes, in the order the protocol descriptions list the requests.
 enum CompositorRequest : uint32_t { kCreateSurface = 0, kCreateRegion = 1 };
-enum SurfaceRequest : uint32_t { kSurfaceDestroy = 0, kAttach = 1, kFrame = 3, kCommit = 6 };
+enum SurfaceRequest : uint32_t {
+  kSurfaceDestroy = 0,
+  kAttach = 1,
+  kDamage = 2,
+  kFrame = 3,
+  kCommit = 6,
+  kDamageBuffer = 9,
+};
 enum WmBaseRequest : uint32_t { kWmBaseDestroy = 0, kGetXdgSurface = 2 };
 enum XdgSurfaceRequest : uint32_t { kXdgSurfaceDestroy = 0, kGetToplevel = 1 };
 constexpr uint32_t kDestroy = 0;
@@ -65,6 +72,7 @@ struct TestCompositor::State {
     wl_resource* resource = nullptr;
     wl_resource* pending = nullptr;
     bool attached = false;
+    bool damaged = false;
     wl_resource* xdg = nullptr;
     wl_resource* toplevel = nullptr;
     bool configured = false;
@@ -143,8 +151,9 @@ struct TestCompositor::State {
   };
   std::list<LateRelease> late;
 
-  void Replaced(wl_resource* buffer) {
+  void Replaced(wl_resource* buffer, bool drawn) {
     if (policy == ReleasePolicy::kWhenReplaced) Release(buffer);
+    if (policy == ReleasePolicy::kWhenReplacedAndDrawn && drawn) Release(buffer);
     if (policy != ReleasePolicy::kLateAfterReplaced) return;
     LateRelease& l = late.emplace_back();
     l.state = this;
@@ -189,8 +198,9 @@ struct TestCompositor::State {
         }
         commits.push_back(std::move(frame));
       }
-      if (previous != nullptr && previous != s.shown) Replaced(previous);
+      if (previous != nullptr && previous != s.shown) Replaced(previous, s.damaged);
     }
+    s.damaged = false;
     for (wl_resource* frame : s.frames) {
       wl_callback_send_done(frame, 0);
       wl_resource_destroy(frame);
@@ -284,6 +294,10 @@ int DispatchSurface(const void*, void* target, uint32_t opcode, const wl_message
     case kAttach:
       s.pending = Object(args[0]);
       s.attached = true;
+      break;
+    case kDamage:
+    case kDamageBuffer:
+      s.damaged = true;
       break;
     case kFrame: {
       wl_resource* frame = wl_resource_create(wl_resource_get_client(resource),

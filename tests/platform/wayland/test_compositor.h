@@ -17,6 +17,9 @@ enum class ReleasePolicy {
   kWhenReplaced,  // when the surface commits another buffer, as one that reads them to draw
   // kLateReleaseMs after the surface commits another, as one slow to let go
   kLateAfterReplaced,
+  // when the surface commits another buffer with damage, as one that lets go once it has drawn
+  // the new one and draws only what is damaged
+  kWhenReplacedAndDrawn,
   kNever,  // as one that keeps buffers for reasons of its own
 };
 
