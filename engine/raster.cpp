@@ -70,6 +70,11 @@ void RasterSurface::AttachBuffer(uint32_t* pixels, int stride, const PixelFormat
   std::vector<Color>().swap(own_);
 }
 
+void RasterSurface::MoveToBuffer(uint32_t* pixels) {
+  assert(buffer_ != nullptr && pixels != nullptr);
+  buffer_ = pixels;
+}
+
 void RasterSurface::DetachBuffer() {
   if (buffer_ == nullptr) return;
   std::vector<Color> own(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));

@@ -47,6 +47,9 @@ class RasterSurface final : public Surface {
   // Width()), laid out as `format` says. The picture so far is converted into it and the own
   // storage is freed. The buffer must stay valid until DetachBuffer or Resize.
   void AttachBuffer(uint32_t* pixels, int stride, const PixelFormat& format);
+  // Draws on into `pixels`, a buffer of the attached one's stride and layout that already holds
+  // the picture (a backend's second image, brought up to date): nothing is copied.
+  void MoveToBuffer(uint32_t* pixels);
   // Back to the surface's own storage, with the picture copied out of the buffer.
   void DetachBuffer();
   bool HasBuffer() const { return buffer_ != nullptr; }

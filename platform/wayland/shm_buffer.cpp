@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace quorvel {
@@ -10,10 +11,15 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 
+constexpr wl_buffer_listener kBufferListener = {
+    .release = [](void* data,
+                  wl_buffer* buffer) { static_cast<ShmBuffer*>(data)->Released(buffer); },
+};
+
 }  // namespace
 
 ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height, const std::vector<PixelRect>& parts)
-    : width_(width), buffers_(parts.size(), nullptr) {
+    : width_(width), buffers_(parts.size(), nullptr), held_(parts.size(), false) {
   if (width <= 0 || height <= 0) return;
   const std::size_t stride = static_cast<std::size_t>(width) * kBytesPerPixel;
   // The compositor checks a buffer's offset plus stride times height against the pool, which a
@@ -41,11 +47,21 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height, const std::vector<Pixel
         static_cast<std::size_t>(p.y) * stride + static_cast<std::size_t>(p.x) * kBytesPerPixel;
     buffers_[i] = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(offset), p.width, p.height,
                                             static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
+    wl_buffer_add_listener(buffers_[i], &kBufferListener, this);
   }
   // The buffers keep the memory; the pool is only how they were made.
   wl_shm_pool_destroy(pool);
   pixels_ = static_cast<uint32_t*>(memory);
   bytes_ = bytes;
+}
+
+bool ShmBuffer::Held() const {
+  return std::find(held_.begin(), held_.end(), true) != held_.end();
+}
+
+void ShmBuffer::Released(wl_buffer* buffer) {
+  const auto it = std::find(buffers_.begin(), buffers_.end(), buffer);
+  if (it != buffers_.end()) held_[static_cast<std::size_t>(it - buffers_.begin())] = false;
 }
 
 ShmBuffer::~ShmBuffer() {

@@ -40,6 +40,8 @@ constexpr std::chrono::milliseconds kReadInterval{1};
 // the callback of a commit it never showed (a surface moved to its output meanwhile) and, seeing
 // no new damage, never render that output again.
 constexpr std::chrono::milliseconds kLongestFrameWait{50};
+// How long drawing waits for the compositor to let go of the image to be drawn into next.
+constexpr std::chrono::milliseconds kLongestReleaseWait{100};
 
 WaylandHost& Of(void* data) {
   return *static_cast<WaylandHost*>(data);
@@ -97,6 +99,7 @@ struct WaylandHost::View {
   wl_callback* frame = nullptr;
   FramePacer::Clock::time_point frame_asked{};
   std::size_t part = 0;  // its part of the raster
+  uint64_t commits = 0;  // of a buffer
   bool configured = false;
   int32_t asked_width = 0, asked_height = 0;  // the last toplevel configure
   FramePacer damage{std::chrono::nanoseconds::zero(), kMostDamage};
@@ -527,14 +530,21 @@ void WaylandHost::SurfaceConfigure(View& view, uint32_t serial) {
   }
   // A configure asks for a commit; the whole part is shown again.
   view.damage.Changed(WholePart(view));
-  if (Commit(view, FramePacer::Clock::now())) wl_display_flush(display_);
+  const uint64_t commits = view.commits;
+  Commit(FramePacer::Clock::now(), false);
+  // A frame that waits for the other image: a commit of what the surface shows already answers
+  // the configure, and a compositor may hold the buffers it shows until then.
+  if (view.commits == commits && buffer_ != nullptr) {
+    wl_surface_commit(view.surface);
+    wl_display_flush(display_);
+  }
 }
 
 void WaylandHost::SurfaceEntered(View& view) {
   // A compositor need not draw a surface that arrives on an output anew: the whole part is
   // committed again, or what was never damaged there would stay unseen.
   view.damage.Changed(WholePart(view));
-  if (Commit(view, FramePacer::Clock::now())) wl_display_flush(display_);
+  Commit(FramePacer::Clock::now(), false);
 }
 
 void WaylandHost::ToplevelClose() {
@@ -556,7 +566,7 @@ void WaylandHost::AttachSurface(RasterSurface& surface) {
     // already, and the next cycle asks for it.
     std::vector<PixelRect> parts = layout_.parts;
     for (PixelRect& p : parts) p = Intersect(p, PixelRect{0, 0, surface.Width(), surface.Height()});
-    buffer_ = std::make_unique<ShmBuffer>(shm_, surface.Width(), surface.Height(), parts);
+    buffer_ = std::make_unique<FrameBuffers>(shm_, surface.Width(), surface.Height(), parts);
     if (buffer_->Usable()) {
       surface.AttachBuffer(buffer_->Pixels(), buffer_->Stride(), kXrgb8888);
     } else {
@@ -564,11 +574,14 @@ void WaylandHost::AttachSurface(RasterSurface& surface) {
     }
   }
   surface.SetPresenter(this);
+  flip_waiting_since_.reset();
   for (auto& v : views_) v->damage.Changed(WholePart(*v));
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), true);
+  AwaitDrawable(false);
 }
 
 void WaylandHost::Changed(const PixelRect& rect) {
+  if (buffer_ != nullptr) buffer_->Changed(rect);
   for (auto& v : views_) {
     const PixelRect& part = layout_.parts[v->part];
     const PixelRect r = Intersect(rect, part);
@@ -581,24 +594,44 @@ PixelRect WaylandHost::WholePart(const View& view) const {
   return PixelRect{0, 0, part.width, part.height};
 }
 
-void WaylandHost::Commit(FramePacer::Clock::time_point now) {
-  bool any = false;
-  for (auto& v : views_) any = Commit(*v, now) || any;
-  if (any) wl_display_flush(display_);
+bool WaylandHost::Due(const View& view, FramePacer::Clock::time_point now) const {
+  if (!view.configured || !view.damage.Pending()) return false;
+  return view.frame == nullptr || now - view.frame_asked >= kLongestFrameWait;
 }
 
-bool WaylandHost::Commit(View& view, FramePacer::Clock::time_point now) {
+void WaylandHost::Commit(FramePacer::Clock::time_point now, bool may_wait) {
+  // Until the switch the image drawn into is the compositor's: the frame waits, its changes keep
+  // gathering.
+  if (buffer_ == nullptr || buffer_->Switching() || closed_ || buffer_stale_) return;
   // One commit per frame the compositor shows: changes made meanwhile wait in the pacer and go
   // with the next.
-  if (!view.configured || !view.damage.Pending() || closed_ || buffer_stale_) return false;
-  if (view.frame != nullptr) {
-    if (now - view.frame_asked < kLongestFrameWait) return false;
-    wl_callback_destroy(view.frame);
-    view.frame = nullptr;
+  if (std::none_of(views_.begin(), views_.end(), [&](const auto& v) { return Due(*v, now); })) {
+    return;
   }
-  wl_buffer* buffer = buffer_ != nullptr ? buffer_->Part(view.part) : nullptr;
-  const DirtyRects rects = view.damage.Take(now);
-  if (buffer == nullptr) return false;
+  if (!buffer_->CanSwitch() && !may_wait) {
+    // Drawing would wait for the compositor to let go of the other image: while the engine runs
+    // the frame waits for a wait of the engine's own, a display frame at most.
+    if (!flip_waiting_since_.has_value()) flip_waiting_since_ = now;
+    if (now - *flip_waiting_since_ < FramePacer::kDefaultFrame) return;
+  }
+  flip_waiting_since_.reset();
+  // Every view shows the new image, also those with nothing new: a compositor may hold each
+  // surface's buffer until it is replaced, and the other image is drawn into next.
+  for (auto& v : views_) {
+    if (v->configured) Commit(*v, now);
+  }
+  if (buffer_->CanSwitch()) surface_->MoveToBuffer(buffer_->Switch());
+  wl_display_flush(display_);
+}
+
+void WaylandHost::Commit(View& view, FramePacer::Clock::time_point now) {
+  DirtyRects rects = view.damage.Take(now);
+  // A compositor lets go of the buffer a surface showed once it has drawn the new one, and it
+  // draws only what is damaged: a view with nothing new damages one pixel.
+  if (rects.rects.empty()) rects.rects.push_back(PixelRect{0, 0, 1, 1});
+  wl_buffer* buffer = buffer_->Attach(view.part);
+  if (buffer == nullptr) return;
+  ++view.commits;
   wl_surface_attach(view.surface, buffer, 0, 0);
   for (const PixelRect& r : rects) {
     if (compositor_version_ >= kDamageBufferSince) {
@@ -607,11 +640,54 @@ bool WaylandHost::Commit(View& view, FramePacer::Clock::time_point now) {
       wl_surface_damage(view.surface, 0, 0, INT32_MAX, INT32_MAX);
     }
   }
-  view.frame = wl_surface_frame(view.surface);
-  view.frame_asked = now;
-  wl_callback_add_listener(view.frame, &kFrameListener, &view);
+  if (view.frame != nullptr && now - view.frame_asked >= kLongestFrameWait) {
+    wl_callback_destroy(view.frame);
+    view.frame = nullptr;
+  }
+  if (view.frame == nullptr) {
+    view.frame = wl_surface_frame(view.surface);
+    view.frame_asked = now;
+    wl_callback_add_listener(view.frame, &kFrameListener, &view);
+  }
   wl_surface_commit(view.surface);
-  return true;
+}
+
+void WaylandHost::AwaitDrawable(bool deliver) {
+  // The compositor lets go of the image it showed before once it has taken the new one: usually
+  // within a round trip. Input keeps coming meanwhile; a close ends the wait.
+  const auto until = FramePacer::Clock::now() + kLongestReleaseWait;
+  while (buffer_ != nullptr && buffer_->Switching() && !buffer_->CanSwitch()) {
+    if (closed_ || connection_lost_) return;
+    if (!deliver && std::find(inputs_.begin(), inputs_.end(), SaverInput::Close) != inputs_.end()) {
+      return;
+    }
+    const auto now = FramePacer::Clock::now();
+    if (now >= until) {
+      // Some compositors keep a buffer for reasons of their own (a surface in a pending change):
+      // the saver lets go of that image and goes on in a new one.
+      buffer_->ReplaceOther();
+      break;
+    }
+    Read(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+    ReadSignals();
+    if (outputs_changed_ && !connection_lost_) FollowOutputs();
+    if (buffer_stale_) {
+      // The images are made anew for the new layout; until then the raster keeps the picture in
+      // memory of its own.
+      surface_->DetachBuffer();
+      buffer_.reset();
+      return;
+    }
+    if (deliver) DeliverInputs();
+  }
+  if (buffer_ == nullptr || !buffer_->Switching()) return;
+  if (!buffer_->Usable()) {
+    // No memory for a new image: nothing more is shown.
+    surface_->DetachBuffer();
+    buffer_.reset();
+    return;
+  }
+  surface_->MoveToBuffer(buffer_->Switch());
 }
 
 void WaylandHost::CloseSaverWindow() {
@@ -665,20 +741,28 @@ int WaylandHost::WaitLimitMs(int wanted_ms) const {
 }
 
 void WaylandHost::WaitForEvents() {
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), true);
+  AwaitDrawable(false);
   if (!NothingPending()) return;
   Read(WaitLimitMs(kIdlePollMs));
   ReadSignals();
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), false);
+  AwaitDrawable(false);
 }
 
 void WaylandHost::WaitForInput(double max_seconds) {
-  Commit(FramePacer::Clock::now());
+  // The engine waits anyway: the frame goes now, and the wait for the other image is part of it.
+  const auto start = FramePacer::Clock::now();
+  Commit(start, true);
+  AwaitDrawable(false);
   if (!NothingPending()) return;
-  Read(WaitLimitMs(WaitTimeoutMs(max_seconds)));
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(FramePacer::Clock::now() - start);
+  Read(WaitLimitMs(std::max(0, WaitTimeoutMs(max_seconds) - static_cast<int>(spent.count()))));
   ReadSignals();
   // A frame callback may have woken the wait: what waited for it goes now.
-  Commit(FramePacer::Clock::now());
+  Commit(FramePacer::Clock::now(), false);
+  AwaitDrawable(false);
 }
 
 void WaylandHost::PumpEvents() {
@@ -695,7 +779,8 @@ void WaylandHost::PumpEvents() {
   }
   dialogs_.Iterate();
   if (views_pending_) CreateViews();
-  Commit(now);
+  Commit(now, false);
+  AwaitDrawable(true);
   DeliverInputs();
   dialogs_.Deliver();
   if (activation_pending_ && events_ != nullptr) {

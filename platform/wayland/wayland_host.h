@@ -22,9 +22,9 @@
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/linux/title_lock.h"
+#include "platform/wayland/frame_buffers.h"
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/seat.h"
-#include "platform/wayland/shm_buffer.h"
 #include "shell/host.h"
 
 struct xdg_wm_base;
@@ -125,10 +125,16 @@ class WaylandHost final : public Host, public Presenter {
   void CreateViews();
   void DestroyViews();
   void ApplyCursor();
-  // Commits the changed parts of every view whose last frame the compositor has shown.
-  void Commit(FramePacer::Clock::time_point now);
-  // True when it committed.
-  bool Commit(View& view, FramePacer::Clock::time_point now);
+  // Commits the changed parts of every view whose last frame the compositor has shown, then
+  // moves the raster to the other image. `may_wait`: drawing may wait for the compositor to let
+  // go of that image now (else only once the frame has waited for a display frame).
+  void Commit(FramePacer::Clock::time_point now, bool may_wait);
+  // A view whose changes are to be shown now.
+  bool Due(const View& view, FramePacer::Clock::time_point now) const;
+  void Commit(View& view, FramePacer::Clock::time_point now);
+  // Returns once the raster draws into an image the compositor does not hold; `deliver`: input
+  // that comes meanwhile reaches the core at once.
+  void AwaitDrawable(bool deliver);
   // The whole of a view's part, in its buffer's coordinates.
   PixelRect WholePart(const View& view) const;
   // Reads what the compositor sent, waiting up to timeout_ms (0: not at all); false when the
@@ -184,9 +190,11 @@ class WaylandHost final : public Host, public Presenter {
 
   std::deque<SaverInput> inputs_;
   RasterSurface* surface_ = nullptr;
-  std::unique_ptr<ShmBuffer> buffer_;
-  // The buffer was made for a layout that is gone: nothing is committed until the next attach.
+  std::unique_ptr<FrameBuffers> buffer_;
+  // The buffers were made for a layout that is gone: nothing is committed until the next attach.
   bool buffer_stale_ = false;
+  // Since when a due frame waits for the other image to be let go of.
+  std::optional<FramePacer::Clock::time_point> flip_waiting_since_;
 };
 
 }  // namespace quorvel
