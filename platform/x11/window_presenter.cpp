@@ -1,5 +1,9 @@
 #include "platform/x11/window_presenter.h"
 
+#include <optional>
+
+#include "platform/x11/x_error_trap.h"
+
 namespace quorvel {
 
 void WindowPresenter::Attach(RasterSurface& surface, Window window, Visual* visual, int depth,
@@ -46,18 +50,25 @@ void WindowPresenter::ShowPending() {
 
 void WindowPresenter::Show(FramePacer::Clock::time_point now) {
   const DirtyRects rects = pacer_.Take(now);
+  Put(rects);
+}
+
+void WindowPresenter::Repaint(const PixelRect& rect) {
+  DirtyRects one;
+  one.rects[0] = rect;
+  one.count = 1;
+  Put(one);
+}
+
+void WindowPresenter::Put(const DirtyRects& rects) {
   if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
+  // A window that vanished is noticed from its DestroyNotify; its failed puts are no fault.
+  std::optional<XErrorTrap> trap;
+  if (may_vanish_) trap.emplace(display_);
   for (const PixelRect& r : rects) {
     image_->Update(*surface_, r);
     image_->Put(gc_, r);
   }
-  XFlush(display_);
-}
-
-void WindowPresenter::Repaint(const PixelRect& rect) {
-  if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
-  image_->Update(*surface_, rect);
-  image_->Put(gc_, rect);
   XFlush(display_);
 }
 

@@ -23,6 +23,9 @@ class WindowPresenter {
   // pctMaze is shown in `window` from now on, through an image made for its size; called again
   // after pctMaze has been resized, it makes the image afresh.
   void Attach(RasterSurface& surface, Window window, Visual* visual, int depth, GC gc);
+  // The window belongs to another program, or lives inside one of its windows: it may vanish
+  // at any moment, so what is put on it may fail.
+  void WindowMayVanish() { may_vanish_ = true; }
   // Nothing more is shown: the window is closing or gone. The image stays until Release, since
   // pctMaze may still draw into it.
   void Stop();
@@ -36,6 +39,8 @@ class WindowPresenter {
 
  private:
   void Show(FramePacer::Clock::time_point now);
+  // Puts the rectangles of the image on the window and sends them.
+  void Put(const DirtyRects& rects);
 
   Display* display_;
   GC gc_ = nullptr;
@@ -43,6 +48,7 @@ class WindowPresenter {
   std::unique_ptr<ScreenImage> image_;
   FramePacer pacer_;
   bool stopped_ = true;
+  bool may_vanish_ = false;
 };
 
 }  // namespace quorvel

@@ -1,15 +1,23 @@
-// quorvel-test-x-errors traps: checks the X error traps on the test's server: runs the cases
-// below and prints each failure; status 0 when all hold.
+// quorvel-test-x-errors traps | own-fault: checks the X error traps on the test's server.
+//   traps      runs the cases below and prints each failure; status 0 when all hold.
+//   own-fault  runs the full-screen saver's host, then sends a request of its own that fails
+//              outside any trap: the host must end the program (status 1, one line on stderr)
+//              from its next pump; status 3 if it still runs after a few seconds.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/XShm.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/x11/dialog_views.h"
+#include "platform/x11/launch_args.h"
+#include "platform/x11/x11_host.h"
 #include "platform/x11/x_error_trap.h"
 
 namespace {
@@ -18,6 +26,9 @@ using quorvel::XErrorTrap;
 
 constexpr Window kMissingWindow = 0x1234;  // no client's resource: ids are given out far higher
 constexpr ShmSeg kMissingSegment = 0x1235;
+constexpr int kStillRunning = 3;
+constexpr auto kPumpFor = std::chrono::seconds(5);
+constexpr auto kPumpEvery = std::chrono::milliseconds(2);
 
 struct Servers {
   Display* first;
@@ -148,10 +159,52 @@ int RunTraps() {
   return failed == 0 ? 0 : 1;
 }
 
+class NoDialogs final : public quorvel::DialogViews {
+ public:
+  void ShowOptions(quorvel::frmOptions&) override {}
+  bool Active() const override { return false; }
+  void Iterate() override {}
+  void Deliver() override {}
+};
+
+class NoEvents final : public quorvel::SaverWindowEvents {
+ public:
+  void Activate() override {}
+  void Click() override {}
+  void KeyDown() override {}
+  void MouseMove() override {}
+  void QueryUnload() override {}
+  void Resized() override {}
+};
+
+int RunOwnFault() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 2;
+  quorvel::LaunchArgs launch;
+  launch.command_line = "/s";
+  NoDialogs dialogs;
+  NoEvents events;
+  quorvel::X11Host host(display, launch, dialogs);
+  host.CreateSaverWindow(events);
+  host.ShowSaverWindow();
+  host.PumpEvents();
+  // A request of the saver's own on a window it never had: no trap expects its error.
+  XMapWindow(display, kMissingWindow);
+  XFlush(display);
+  const auto end = std::chrono::steady_clock::now() + kPumpFor;
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(kPumpEvery);
+    host.PumpEvents();
+  }
+  std::printf("the failed request did not end the run\n");
+  return kStillRunning;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "traps") == 0) return RunTraps();
-  std::fprintf(stderr, "usage: quorvel-test-x-errors traps\n");
+  if (argc == 2 && std::strcmp(argv[1], "own-fault") == 0) return RunOwnFault();
+  std::fprintf(stderr, "usage: quorvel-test-x-errors traps|own-fault\n");
   return 2;
 }

@@ -1,5 +1,8 @@
 # X errors: the traps keep the errors of the requests expected to fail (case by case in the test
-# program).
+# program), and an error of the saver's own requests ends the run with status 1 and one line on
+# stderr naming the error and the request. The window drawn into going (destroyed by another
+# program, or a window of another program) ends the run cleanly: what the saver sent that window
+# meanwhile failing is no fault of its own.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -8,3 +11,53 @@ q_settings_home
 
 "$QUORVEL_TEST_X_ERRORS" traps >"$Q_TMP/traps.log" 2>&1 ||
   q_fail "the traps' cases failed: $(<"$Q_TMP/traps.log")"
+
+"$QUORVEL_TEST_X_ERRORS" own-fault >"$Q_TMP/own.log" 2>"$Q_TMP/own-stderr.log" &
+pid=$!
+q_track "$pid"
+q_expect_exit "$pid" 1 10
+err=$(<"$Q_TMP/own-stderr.log")
+[[ $(wc -l <"$Q_TMP/own-stderr.log") == 1 &&
+  $err == "quorvel: X error BadWindow (invalid Window parameter) on X_MapWindow, resource 0x1234" ]] ||
+  q_fail "not the one line naming the error on stderr: $err"
+q_log "stderr: $err"
+
+# The window drawn into goes while the maze is drawing at the highest speeds: the saver's own
+# window destroyed by another program, xscreensaver's window, a preview's parent (and with it the
+# preview). Held still meanwhile, the saver mostly puts its next steps on the window before it
+# reads of its end; a few rounds, since it may also have been stopped between two steps.
+printf '[Settings]\nGenSpeed=10\nSolveSpeed=10\n' >"$Q_INI"
+for case in own hack preview; do
+  for round in 1 2 3 4; do
+    case $case in
+      own)
+        "$QUORVEL" /s >"$Q_TMP/stdout.log" 2>"$Q_TMP/stderr.log" &
+        Q_PID=$!
+        window=$(q_wait_window QuorvelSaver)
+        ;;
+      hack)
+        q_test_window 320 240 QuorvelHack
+        "$QUORVEL" -window-id "$Q_WINDOW" >"$Q_TMP/stdout.log" 2>"$Q_TMP/stderr.log" &
+        Q_PID=$!
+        ;;
+      preview)
+        q_test_window 320 240 QuorvelParent
+        "$QUORVEL" /p "$Q_WINDOW" >"$Q_TMP/stdout.log" 2>"$Q_TMP/stderr.log" &
+        Q_PID=$!
+        ;;
+    esac
+    q_track "$Q_PID"
+    q_wait_maze
+    kill -STOP "$Q_PID"
+    if [[ $case == own ]]; then
+      xdotool windowclose "$window"
+    else
+      kill "$Q_WINDOW_PID"
+    fi
+    sleep 0.2
+    kill -CONT "$Q_PID"
+    q_expect_exit "$Q_PID" 0 10
+    [[ ! -s $Q_TMP/stderr.log ]] ||
+      q_fail "$case, round $round: the saver reported: $(<"$Q_TMP/stderr.log")"
+  done
+done
