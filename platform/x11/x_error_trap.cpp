@@ -78,17 +78,18 @@ std::optional<XErrorEvent> XErrorTrap::Caught() {
 }
 
 int XErrorTrap::Handle(Display* display, XErrorEvent* error) {
-  XErrorTrap* outermost = nullptr;
   for (XErrorTrap* trap = innermost_trap; trap != nullptr; trap = trap->enclosing_) {
     if (trap->display_ == display) {
       if (!trap->first_.has_value()) trap->first_ = *error;
       return 0;
     }
-    outermost = trap;
   }
-  // A connection no trap watches: whoever handled errors before the traps began does.
-  if (outermost != nullptr && outermost->previous_ != nullptr && outermost->previous_ != Handle) {
-    return outermost->previous_(display, error);
+  // A connection no trap watches (a toolkit's own, say): the handler that was in place when the
+  // innermost trap began, other than this one, handles it as it would have without the traps.
+  for (XErrorTrap* trap = innermost_trap; trap != nullptr; trap = trap->enclosing_) {
+    if (trap->previous_ != nullptr && trap->previous_ != Handle) {
+      return trap->previous_(display, error);
+    }
   }
   return 0;
 }

@@ -42,6 +42,14 @@ struct Case {
   std::function<void(const Servers&, std::string& failure)> run;
 };
 
+// What a toolkit's handler counts: an error handler of Xlib's takes no caller data.
+int toolkit_errors = 0;
+
+int CountToolkitError(Display*, XErrorEvent*) {
+  ++toolkit_errors;
+  return 0;
+}
+
 bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
@@ -100,6 +108,21 @@ std::vector<Case> Cases() {
          XMapWindow(s.first, kMissingWindow);
          if (!first.Failed()) failure = "the first connection's trap missed its error";
          if (second.Failed()) failure = "the second connection's trap took the error";
+       }},
+      {"an error of a connection no trap watches goes to the handler the innermost trap found",
+       [](const Servers& s, std::string& failure) {
+         // As when a toolkit opens its own connection and puts its handler in place meanwhile.
+         XErrorTrap outer(s.first);
+         const XErrorHandler before = XSetErrorHandler(CountToolkitError);
+         {
+           XErrorTrap inner(s.first);
+           toolkit_errors = 0;
+           XMapWindow(s.second, kMissingWindow);
+           XSync(s.second, False);
+           if (toolkit_errors != 1) failure = "the toolkit's handler did not get the error";
+           if (inner.Failed()) failure = "the trap of the other connection took the error";
+         }
+         XSetErrorHandler(before);
        }},
       {"the description names the error and a core request",
        [](const Servers& s, std::string& failure) {
