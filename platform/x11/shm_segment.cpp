@@ -4,6 +4,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "platform/x11/x_error_trap.h"
+
 namespace quorvel {
 namespace {
 
@@ -27,12 +29,19 @@ std::unique_ptr<ShmSegment> ShmSegment::Create(Display* display, Drawable probe,
   }
   info.shmaddr = static_cast<char*>(address);
   info.readOnly = False;
-  segment->attached_ = XShmAttach(display, &info) != False;
-  const bool reached = segment->attached_ && segment->ServerReaches(probe, visual, depth);
+  bool reached = false;
+  {
+    // A server that cannot reach the segment refuses the attachment with an error: expected, and
+    // then the pixels stay in ordinary memory.
+    XErrorTrap trap(display);
+    const bool sent = XShmAttach(display, &info) != False;
+    reached = sent && segment->ServerReaches(probe, visual, depth);
+    segment->attached_ = sent && !trap.Failed();
+  }
   // Marked for removal at once: the segment goes with the last process that detaches, even when
   // this one is killed.
   shmctl(info.shmid, IPC_RMID, nullptr);
-  if (!reached) return nullptr;
+  if (!reached || !segment->attached_) return nullptr;
   return segment;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/x11/window_presenter.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "platform/x11/x_error_trap.h"
 
 namespace quorvel {
 namespace {
@@ -55,6 +58,9 @@ void WindowPresenter::ShowPending() {
 void WindowPresenter::Show(FramePacer::Clock::time_point now) {
   const DirtyRects rects = pacer_.Take(now);
   if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
+  // A window that vanished is noticed from its DestroyNotify; its failed puts are no fault.
+  std::optional<XErrorTrap> trap;
+  if (may_vanish_) trap.emplace(display_);
   for (auto& fill : fills_) fill.second.clear();
   for (const PixelRect& r : rects) {
     if (AddFill(r)) continue;
@@ -87,6 +93,8 @@ bool WindowPresenter::AddFill(const PixelRect& rect) {
 
 void WindowPresenter::Repaint(const PixelRect& rect) {
   if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
+  std::optional<XErrorTrap> trap;
+  if (may_vanish_) trap.emplace(display_);
   image_->Update(*surface_, rect);
   image_->Put(gc_, rect);
   XFlush(display_);

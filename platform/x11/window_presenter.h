@@ -27,6 +27,9 @@ class WindowPresenter {
   // pctMaze is shown in `window` from now on, through an image made for its size; called again
   // after pctMaze has been resized, it makes the image afresh.
   void Attach(RasterSurface& surface, Window window, Visual* visual, int depth, GC gc);
+  // The window belongs to another program, or lives inside one of its windows: it may vanish
+  // at any moment, so what is put on it may fail.
+  void WindowMayVanish() { may_vanish_ = true; }
   // Nothing more is shown: the window is closing or gone. The image stays until Release, since
   // pctMaze may still draw into it.
   void Stop();
@@ -51,6 +54,7 @@ class WindowPresenter {
   std::unique_ptr<ScreenImage> image_;
   FramePacer pacer_;
   bool stopped_ = true;
+  bool may_vanish_ = false;
 };
 
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xinerama.h>
 
+#include "platform/x11/x_error_trap.h"
+
 namespace quorvel {
 namespace {
 
@@ -40,6 +42,8 @@ Window Search(Display* display, Window parent, const std::string& title, int dep
 }  // namespace
 
 Window FindTopLevelByTitle(Display* display, Window root, const std::string& title) {
+  // Every window met belongs to another program and may vanish mid-search.
+  XErrorTrap trap(display);
   return Search(display, root, title, kSearchDepth);
 }
 
@@ -59,6 +63,7 @@ bool WindowManagerRunning(Display* display, Window root) {
   if (data != nullptr) XFree(data);
   if (wm == 0) return false;
   // A stale property left by a manager that has gone names a window that no longer exists.
+  XErrorTrap trap(display);
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, wm, &attributes) != 0;
 }

@@ -1,6 +1,6 @@
 // Questions about other programs' windows: a top-level window by its exact title, whether a
 // window manager runs, and the monitors a full-screen window should span. Every query survives
-// windows that vanish while it runs (the X error they cause is ignored, see x11_host.cpp).
+// windows that vanish while it runs: the errors they cause are trapped.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -43,13 +43,6 @@ constexpr int kFormat8 = 8;
 constexpr int kMotifHintsLongs = 5;
 constexpr long kMotifHintsDecorations = 1L << 1;
 
-// Windows of other programs (a preview parent, xscreensaver's window, anything a title search
-// meets) can vanish at any moment; the calls on them report failure through their results, and
-// the asynchronous errors they leave behind are ignored instead of ending the program.
-int IgnoreXError(Display*, XErrorEvent*) {
-  return 0;
-}
-
 // The server went away: nothing more can be shown, and Xlib would end the program after this
 // anyway. It ends here, with one line that says why in place of Xlib's own (one line or two, by
 // the error), and the same status as when the Wayland compositor goes.
@@ -83,7 +76,7 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
       wm_protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
       wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
       presenter_(display) {
-  XSetErrorHandler(IgnoreXError);
+  own_requests_.emplace(display_);
   XSetIOErrorHandler(ReportLostDisplay);
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
   // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
@@ -91,11 +84,50 @@ X11Host::X11Host(Display* display, const LaunchArgs& launch, DialogViews& dialog
 }
 
 X11Host::~X11Host() {
-  presenter_.Release();
-  if (gc_ != nullptr) XFreeGC(display_, gc_);
-  if (OwnWindow() && !destroyed_) XDestroyWindow(display_, window_);
-  if (blank_cursor_ != 0) XFreeCursor(display_, blank_cursor_);
+  // A fault of the last requests, sent after the last pump, still ends the run as a failure.
+  own_requests_->Caught();
+  CheckOwnRequests();
+  CloseDisplay();
+}
+
+void X11Host::CloseDisplay() {
+  {
+    // The run is over and its status decided: a window that vanished meanwhile (a preview whose
+    // parent just went) changes nothing.
+    XErrorTrap teardown(display_);
+    presenter_.Release();
+    if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (OwnWindow() && !destroyed_) XDestroyWindow(display_, window_);
+    if (blank_cursor_ != 0) XFreeCursor(display_, blank_cursor_);
+  }
+  own_requests_.reset();
   XCloseDisplay(display_);
+}
+
+std::optional<XErrorTrap> X11Host::TrapIfMayVanish() {
+  if (!MayVanish()) return std::nullopt;
+  return std::optional<XErrorTrap>(std::in_place, display_);
+}
+
+void X11Host::CheckOwnRequests() {
+  const std::optional<XErrorEvent>& error = own_requests_->Recorded();
+  if (!error.has_value()) return;
+  // Another program destroyed the saver's own top-level window: what was sent to it before its
+  // DestroyNotify arrived fails, and that DestroyNotify (read by now: it came first) ends the run
+  // cleanly. (Requests on a window that may vanish run in traps and never get here.)
+  if (vanished_ && !MayVanish() && error->resourceid == window_) {
+    own_requests_->Forget();
+    return;
+  }
+  EndOnOwnXError();
+}
+
+void X11Host::EndOnOwnXError() {
+  const XErrorEvent error = *own_requests_->Recorded();
+  std::fprintf(stderr, "quorvel: %s\n", DescribeXError(display_, error).c_str());
+  // The saver's windows go, and with them its blank pointer, before the program ends.
+  CloseDisplay();
+  std::exit(EXIT_FAILURE);
 }
 
 int32_t X11Host::GetVersionExA(OsVersionInfo& info) {
@@ -126,6 +158,7 @@ int32_t X11Host::ShowCursor(bool show) {
 
 void X11Host::ApplyCursor() {
   if (!OwnWindow() || destroyed_) return;
+  const auto trap = TrapIfMayVanish();
   // A window among others keeps the pointer visible.
   if (cursor_counter_ < 0 && !windowed_) {
     XDefineCursor(display_, window_, blank_cursor_);
@@ -142,27 +175,35 @@ void X11Host::CreateSaverWindow(SaverWindowEvents& events) {
     AdoptForeignWindow();
   } else {
     CreateOwnWindow();
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
   }
-  gc_ = XCreateGC(display_, window_, 0, nullptr);
   XFlush(display_);
 }
 
 void X11Host::AdoptForeignWindow() {
   window_ = *foreign_window_ == 0 ? root_ : static_cast<Window>(*foreign_window_);
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display_, window_, &attributes) == 0) {
-    // xscreensaver named a window that does not exist (or is already gone): nothing can be
-    // drawn, so the run ends cleanly at the first pump.
-    window_ = root_;
-    visual_ = DefaultVisual(display_, screen_);
-    depth_ = DefaultDepth(display_, screen_);
-    inputs_.push_back(Input::Close);
-    return;
+  presenter_.WindowMayVanish();
+  {
+    XErrorTrap trap(display_);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window_, &attributes) != 0) {
+      visual_ = attributes.visual;
+      depth_ = attributes.depth;
+      size_ = {attributes.width, attributes.height};
+      XSelectInput(display_, window_, kForeignWindowEvents);
+      gc_ = XCreateGC(display_, window_, 0, nullptr);
+      if (!trap.Failed()) return;
+      XFreeGC(display_, gc_);
+    }
   }
-  visual_ = attributes.visual;
-  depth_ = attributes.depth;
-  size_ = {attributes.width, attributes.height};
-  XSelectInput(display_, window_, kForeignWindowEvents);
+  // xscreensaver named a window that does not exist (or is already gone): nothing can be drawn,
+  // so the run ends cleanly at the first pump.
+  window_ = root_;
+  visual_ = DefaultVisual(display_, screen_);
+  depth_ = DefaultDepth(display_, screen_);
+  size_ = {};
+  gc_ = XCreateGC(display_, root_, 0, nullptr);
+  inputs_.push_back(Input::Close);
 }
 
 void X11Host::CreateOwnWindow() {
@@ -215,6 +256,7 @@ void X11Host::SetSaverTitle(const std::string& title) {
   // xscreensaver's window keeps its own name.
   if (!OwnWindow()) return;
   const std::string shown = windowed_ ? kWindowedTitle : title;
+  const auto trap = TrapIfMayVanish();
   XStoreName(display_, window_, shown.c_str());
   XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
                   XInternAtom(display_, "UTF8_STRING", False), kFormat8, PropModeReplace,
@@ -287,6 +329,7 @@ void X11Host::CloseSaverWindow() {
   if (!destroyed_) presenter_.ShowPending();
   presenter_.Stop();
   if (OwnWindow() && !destroyed_) {
+    const auto trap = TrapIfMayVanish();
     XDestroyWindow(display_, window_);
     destroyed_ = true;
     XFlush(display_);
@@ -294,9 +337,11 @@ void X11Host::CloseSaverWindow() {
 }
 
 int32_t X11Host::GetClientRect(Hwnd window, ClientRect& rect) {
+  if (window <= 0) return 0;
+  // Any window, named by its id: it may not exist, or vanish meanwhile.
+  XErrorTrap trap(display_);
   XWindowAttributes attributes;
-  if (window <= 0 || XGetWindowAttributes(display_, static_cast<Window>(window), &attributes) == 0)
-    return 0;
+  if (XGetWindowAttributes(display_, static_cast<Window>(window), &attributes) == 0) return 0;
   rect = ClientRect{0, 0, attributes.width, attributes.height};
   return 1;
 }
@@ -319,22 +364,27 @@ int32_t X11Host::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
 
 Hwnd X11Host::SetParent(Hwnd child, Hwnd parent) {
   if (!IsSaver(child) || !OwnWindow() || destroyed_) return 0;
+  const auto parent_window = static_cast<Window>(parent);
+  // A preview whose parent names no window (or one gone by the time it is reparented) has nowhere
+  // to be seen, and one inside a root window (of any screen) would cover that screen with a
+  // window that no input ends: either ends at the first pump.
+  XErrorTrap trap(display_);
   XWindowAttributes attributes;
-  // A preview whose parent names no window has nowhere to be seen, and one inside a root window
-  // (of any screen) would cover that screen with a window that no input ends: either ends at the
-  // first pump.
-  if (parent <= 0 ||
-      XGetWindowAttributes(display_, static_cast<Window>(parent), &attributes) == 0 ||
-      attributes.root == static_cast<Window>(parent)) {
+  const bool usable = parent > 0 &&
+                      XGetWindowAttributes(display_, parent_window, &attributes) != 0 &&
+                      attributes.root != parent_window;
+  if (usable) {
+    // The parent's end is the preview's end: watch for its destruction.
+    XSelectInput(display_, parent_window, kParentEvents);
+    XReparentWindow(display_, window_, parent_window, 0, 0);
+  }
+  if (!usable || trap.Failed()) {
     inputs_.push_back(Input::Close);
     return 0;
   }
-  preview_parent_ = static_cast<Window>(parent);
-  // The parent's end is the preview's end: watch for its destruction.
-  XSelectInput(display_, preview_parent_, kParentEvents);
-  XReparentWindow(display_, window_, preview_parent_, 0, 0);
+  preview_parent_ = parent_window;
   embedded_ = true;
-  XFlush(display_);
+  presenter_.WindowMayVanish();
   return static_cast<Hwnd>(root_);
 }
 
@@ -343,6 +393,7 @@ int32_t X11Host::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t
   if (!IsSaver(window)) return 0;
   // xscreensaver places and stacks its own window.
   if (!OwnWindow() || destroyed_) return 1;
+  const auto trap = TrapIfMayVanish();
   if ((flags & SWP_NOSIZE) == 0) {
     size_ = {std::max(cx, 0), std::max(cy, 0)};
     if (size_.width > 0 && size_.height > 0) {
@@ -369,7 +420,8 @@ bool X11Host::HasOpenWindows() {
 
 bool X11Host::NothingPending() {
   // XPending also sends what is buffered, so the server has every request before the wait.
-  return inputs_.empty() && !activation_pending_ && !map_pending_ && XPending(display_) == 0;
+  return inputs_.empty() && !activation_pending_ && !map_pending_ && XPending(display_) == 0 &&
+         !own_requests_->Recorded().has_value();
 }
 
 void X11Host::PollFor(int timeout_ms) {
@@ -402,6 +454,7 @@ void X11Host::PumpEvents() {
   } else {
     ReadQueuedXEvents();
   }
+  CheckOwnRequests();
   MapIfPending();
   DeliverInputs();
   dialogs_.Deliver();
@@ -466,6 +519,7 @@ void X11Host::Record(XEvent& event) {
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == window_) {
+        vanished_ = !destroyed_;
         destroyed_ = true;
         if (!closed_) inputs_.push_back(Input::Close);
       } else if (preview_parent_ != 0 && event.xdestroywindow.window == preview_parent_) {
@@ -526,6 +580,7 @@ void X11Host::FollowConfigure(const XConfigureEvent& event) {
     // The preview fills its parent whatever size that takes.
     if (event.width > 0 && event.height > 0 &&
         (event.width != size_.width || event.height != size_.height)) {
+      XErrorTrap trap(display_);
       XResizeWindow(display_, window_, static_cast<unsigned>(event.width),
                     static_cast<unsigned>(event.height));
       XFlush(display_);

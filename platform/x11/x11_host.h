@@ -14,6 +14,7 @@
 #include "platform/linux/launch_args.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/x11/window_presenter.h"
+#include "platform/x11/x_error_trap.h"
 #include "shell/host.h"
 
 namespace quorvel {
@@ -71,6 +72,16 @@ class X11Host final : public Host {
 
   bool OwnWindow() const { return window_ != 0 && !foreign_window_.has_value(); }
   bool IsSaver(Hwnd window) const { return window_ != 0 && static_cast<Window>(window) == window_; }
+  // xscreensaver's window, and a preview inside another program's window, may vanish at any
+  // moment: requests on them run in a trap, and their failure is noticed from DestroyNotify.
+  bool MayVanish() const { return foreign_window_.has_value() || embedded_; }
+  std::optional<XErrorTrap> TrapIfMayVanish();
+  // An error that no trap expected is a fault of the saver's own requests: one line on stderr,
+  // the windows destroyed, and the program ends with status 1.
+  void CheckOwnRequests();
+  [[noreturn]] void EndOnOwnXError();
+  // Frees the saver's resources on the server and closes the connection.
+  void CloseDisplay();
   void AdoptForeignWindow();
   void CreateOwnWindow();
   void ApplyCursor();
@@ -95,6 +106,8 @@ class X11Host final : public Host {
   bool RecordWindowedInput(const XEvent& event);
 
   Display* display_;
+  // Open for the host's life, around every other trap: what it records ends the run.
+  std::optional<XErrorTrap> own_requests_;
   int screen_;
   Window root_;
   std::string command_line_;
@@ -126,6 +139,7 @@ class X11Host final : public Host {
   bool activation_pending_ = false;
   bool closed_ = false;
   bool destroyed_ = false;
+  bool vanished_ = false;  // destroyed by another program
   bool auto_redraw_ = false;
 
   std::deque<Input> inputs_;
