@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/x11/dialog_views.h"
-#include "platform/x11/launch_args.h"
+#include "platform/gtk/dialog_views.h"
+#include "platform/linux/launch_args.h"
 #include "platform/x11/x11_host.h"
 #include "platform/x11/x_error_trap.h"
 
