@@ -83,10 +83,15 @@ q_wait_cell_size "$Q_TMP/xscreensaver.png" 20 40
 hack=$(pgrep -f "^$home/quorvel" | head -n 1)
 [[ -n $hack ]] || q_fail "no Quorvel process under xscreensaver"
 
-xscreensaver-command -deactivate >/dev/null 2>&1
+# The daemon may miss a command while it is busy blanking on a loaded machine: it is asked again
+# each second until the hack has gone.
 for i in $(seq 1 50); do
+  ((i % 10 == 1)) && xscreensaver-command -deactivate >>"$Q_TMP/command.log" 2>&1
   q_alive "$hack" || break
   sleep 0.1
 done
-q_alive "$hack" && q_fail "the hack still runs after xscreensaver deactivated"
+if q_alive "$hack"; then
+  tail -n 5 "$Q_TMP/command.log" "$Q_TMP/xscreensaver.log" >&2
+  q_fail "the hack still runs after xscreensaver deactivated"
+fi
 exit 0
