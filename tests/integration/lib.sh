@@ -82,6 +82,23 @@ q_wait_window() {
 # q_alive PID: true while the process runs.
 q_alive() { kill -0 "$1" 2>/dev/null; }
 
+# q_first_to_end A B SECONDS: waits for one of the two processes to end; sets Q_LOSER to the one
+# that ended and Q_SURVIVOR to the other, both empty when both still run after the limit.
+q_first_to_end() {
+  local a=$1 b=$2 i
+  Q_LOSER= Q_SURVIVOR=
+  for i in $(seq 1 $(($3 * 20))); do
+    if ! q_alive "$a"; then
+      Q_LOSER=$a Q_SURVIVOR=$b
+      return 0
+    elif ! q_alive "$b"; then
+      Q_LOSER=$b Q_SURVIVOR=$a
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
 # q_expect_exit PID STATUS [SECONDS]: the process ends with that status within the limit.
 q_expect_exit() {
   local status

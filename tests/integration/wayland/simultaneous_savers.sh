@@ -20,16 +20,8 @@ for ((pair = 1; pair <= pairs; ++pair)); do
   b=$!
   q_track "$a"
   q_track "$b"
-  survivor= loser=
-  for i in $(seq 1 100); do
-    if ! q_alive "$a"; then
-      loser=$a survivor=$b
-    elif ! q_alive "$b"; then
-      loser=$b survivor=$a
-    fi
-    [[ -n $loser ]] && break
-    sleep 0.05
-  done
+  q_first_to_end "$a" "$b" 5
+  loser=$Q_LOSER survivor=$Q_SURVIVOR
   [[ -n $loser ]] || q_fail "$what: both savers still run after 5s"
   wait "$loser" || q_fail "$what: the saver that gave way ended with status $?"
   q_expect_alive "$survivor" "($what): neither saver runs"

@@ -13,16 +13,8 @@ for ((pair = 1; pair <= pairs; ++pair)); do
   a=$QW_PID
   qw_start_saver /s
   b=$QW_PID
-  survivor= loser=
-  for i in $(seq 1 300); do
-    if ! q_alive "$a"; then
-      loser=$a survivor=$b
-    elif ! q_alive "$b"; then
-      loser=$b survivor=$a
-    fi
-    [[ -n $loser ]] && break
-    sleep 0.05
-  done
+  q_first_to_end "$a" "$b" 15
+  loser=$Q_LOSER survivor=$Q_SURVIVOR
   [[ -n $loser ]] || q_fail "$what: both savers still run after 15s ($(saver_windows) windows)"
   qw_expect_exit "$loser" 0 5 "$what: the saver that gave way"
   qw_expect_running "$survivor" "$what"

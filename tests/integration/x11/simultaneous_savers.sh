@@ -22,16 +22,8 @@ run_group() {
     a=$!
     "$QUORVEL" /s >>"$Q_TMP/group-$group.log" 2>&1 &
     b=$!
-    survivor= loser=
-    for i in $(seq 1 100); do
-      if ! q_alive "$a"; then
-        loser=$a survivor=$b
-      elif ! q_alive "$b"; then
-        loser=$b survivor=$a
-      fi
-      [[ -n $loser ]] && break
-      sleep 0.05
-    done
+    q_first_to_end "$a" "$b" 5
+    loser=$Q_LOSER survivor=$Q_SURVIVOR
     [[ -n $loser ]] || q_fail "$what: both savers still run after 5s"
     wait "$loser" || q_fail "$what: the saver that gave way ended with status $?"
     q_alive "$survivor" || q_fail "$what: neither saver runs"
