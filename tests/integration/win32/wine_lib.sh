@@ -91,7 +91,11 @@ qw_wait_exit() {
 # qw_expect_exit PID STATUS [SECONDS] WHAT: the process ends with STATUS within the limit.
 qw_expect_exit() {
   qw_wait_exit "$1" "${3:-15}"
-  [[ $QW_STATUS == "$2" ]] || q_fail "$4: exit status $QW_STATUS, expected $2"
+  if [[ $QW_STATUS != "$2" ]]; then
+    # What Wine said tells a fault of the saver from one of Wine's own.
+    [[ -s $Q_TMP/wine.log ]] && tail -n 5 "$Q_TMP/wine.log" >&2
+    q_fail "$4: exit status $QW_STATUS, expected $2"
+  fi
 }
 
 # qw_expect_running PID WHAT: the process still runs.
