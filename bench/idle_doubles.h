@@ -1,9 +1,10 @@
 // Stand-ins that do nothing, for benchmarks that time the saver's own code alone: a pump and clock
-// with no platform behind them, and a saver window whose events are ignored.
+// with no platform behind them, and (from shell/) a saver window whose events are ignored.
 #pragma once
 
 #include "engine/pacing.h"
 #include "shell/host.h"
+#include "shell/no_window_events.h"
 
 namespace quorvel {
 
@@ -13,16 +14,6 @@ class IdlePump final : public EventPump, public Clock {
   void WaitForInput(double) override {}
   float Timer() override { return 0.0F; }
   double Monotonic() override { return SteadySeconds(); }
-};
-
-class NoWindowEvents final : public SaverWindowEvents {
- public:
-  void Activate() override {}
-  void Click() override {}
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void QueryUnload() override {}
-  void Resized() override {}
 };
 
 }  // namespace quorvel

@@ -9,13 +9,13 @@
 #include <cstdlib>
 
 #include "bench/idle_doubles.h"
-#include "bench/no_dialogs.h"
 #include "engine/colors.h"
 #include "engine/layout.h"
 #include "engine/maze_context.h"
 #include "engine/raster.h"
 #include "engine/render.h"
 #include "generators/generators.h"
+#include "platform/gtk/no_dialogs.h"
 #include "platform/wayland/wayland_host.h"
 #include "platform/wayland/wayland_main.h"
 

@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "bench/idle_doubles.h"
-#include "bench/no_dialogs.h"
 #include "engine/colors.h"
 #include "engine/layout.h"
 #include "engine/maze_context.h"
 #include "engine/raster.h"
 #include "engine/render.h"
 #include "generators/generators.h"
+#include "platform/gtk/no_dialogs.h"
 #include "platform/x11/open_host.h"
 #include "shell/frm_ss_main.h"
 

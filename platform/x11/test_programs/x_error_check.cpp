@@ -15,10 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gtk/dialog_views.h"
+#include "platform/gtk/no_dialogs.h"
 #include "platform/linux/launch_args.h"
 #include "platform/x11/x11_host.h"
 #include "platform/x11/x_error_trap.h"
+#include "shell/no_window_events.h"
 
 namespace {
 
@@ -182,31 +183,13 @@ int RunTraps() {
   return failed == 0 ? 0 : 1;
 }
 
-class NoDialogs final : public quorvel::DialogViews {
- public:
-  void ShowOptions(quorvel::frmOptions&) override {}
-  bool Active() const override { return false; }
-  void Iterate() override {}
-  void Deliver() override {}
-};
-
-class NoEvents final : public quorvel::SaverWindowEvents {
- public:
-  void Activate() override {}
-  void Click() override {}
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void QueryUnload() override {}
-  void Resized() override {}
-};
-
 int RunOwnFault() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 2;
   quorvel::LaunchArgs launch;
   launch.command_line = "/s";
-  NoDialogs dialogs;
-  NoEvents events;
+  quorvel::NoDialogs dialogs;
+  quorvel::NoWindowEvents events;
   quorvel::X11Host host(display, launch, dialogs);
   host.CreateSaverWindow(events);
   host.ShowSaverWindow();

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "engine/raster.h"
+#include "platform/gtk/no_dialogs.h"
 #include "platform/wayland/wayland_host.h"
+#include "shell/no_window_events.h"
 #include "tests/platform/wayland/test_compositor.h"
 
 namespace quorvel {
@@ -24,24 +26,6 @@ using testing::TestCompositor;
 constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kGreen = Rgb(0, 255, 0);
 constexpr Color kBlue = Rgb(0, 0, 255);
-
-class NoDialogs final : public DialogViews {
- public:
-  void ShowOptions(frmOptions&) override {}
-  bool Active() const override { return false; }
-  void Iterate() override {}
-  void Deliver() override {}
-};
-
-class IgnoredEvents final : public SaverWindowEvents {
- public:
-  void Activate() override {}
-  void Click() override {}
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void QueryUnload() override {}
-  void Resized() override {}
-};
 
 // The saver's host on the test compositor, its window shown and pctMaze attached.
 class Saver {
@@ -86,7 +70,7 @@ class Saver {
 
  private:
   NoDialogs dialogs_;
-  IgnoredEvents events_;
+  NoWindowEvents events_;
   std::unique_ptr<WaylandHost> host_;
   RasterSurface raster_;
 };

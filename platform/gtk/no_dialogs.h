@@ -1,4 +1,5 @@
-// A dialog layer with no dialogs, for the benchmarks that drive a Linux host's saver window only.
+// A dialog layer with no dialogs, for the benchmarks, tests and test programs that drive a Linux
+// host's saver window only.
 #pragma once
 
 #include "platform/gtk/dialog_views.h"
