@@ -4,7 +4,7 @@ source "$QUORVEL_LIB"
 
 : "${QUORVEL_WINEPREFIX:?set by CMake}" "${QUORVEL_SCR:?set by CMake}"
 export WINEPREFIX=$QUORVEL_WINEPREFIX
-export WINEDEBUG=-all
+export WINEDEBUG=${QW_WINEDEBUG:--all}
 # No installers for .NET or the HTML engine, and no debugger window when a program crashes: a
 # crash must end the process so that the test sees its status.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
