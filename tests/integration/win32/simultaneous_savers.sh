@@ -3,6 +3,10 @@
 # other: the saver's single-instance rule spans the Wine prefix's session.
 source "$QUORVEL_WINE_LIB"
 qw_begin
+# One Wine session for all the pairs: without it, a pair that starts while Wine shuts its session
+# down after the last pair's saver has gone may meet a Wine that is going away. The test's end
+# stops the server (qw_cleanup).
+wineserver -p
 
 pairs=${Q_PAIRS:-100}
 saver_windows() { xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null | grep -c .; }
