@@ -697,8 +697,14 @@ await test('a huge page draws a capped shared maze; a failed one shows the start
       check(drawn === '8192x8192', `the huge page drew ${drawn}`);
       // The saver on the same page runs on a surface of the same largest size.
       await page.goto(`${site.url}?saver`);
-      await waitFor(page, () => window.quorvelPage.saver !== null &&
-        window.quorvelPage.saver.pumps() > 1000);
+      try {
+        await waitFor(page, () => window.quorvelPage !== undefined &&
+          window.quorvelPage.saver !== null && window.quorvelPage.saver.pumps() > 1000);
+      } catch (err) {
+        // Whatever the page said of its start tells a slow start from one that failed.
+        const said = await page.$eval('#failure', (f) => (f.hidden ? '' : f.textContent));
+        throw new Error(`${err.message}; the page says "${said}"; page errors: ${errors.join('; ')}`);
+      }
       const canvas = await page.$eval('#saver-canvas', (c) => `${c.width}x${c.height}`);
       check(canvas === '8192x8192', `the huge page's saver draws on ${canvas}`);
       check(errors.length === 0, `page errors: ${errors.join('; ')}`);
