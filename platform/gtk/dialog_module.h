@@ -3,7 +3,7 @@
 // maps the toolkit. It exports one C function, the factory below.
 #pragma once
 
-#include "platform/gtk/dialog_views.h"
+#include "shell/dialog_views.h"
 
 namespace quorvel {
 

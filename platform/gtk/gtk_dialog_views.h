@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/gtk/dialog_views.h"
+#include "shell/dialog_views.h"
 
 namespace quorvel {
 

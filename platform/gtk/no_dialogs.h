@@ -2,7 +2,7 @@
 // host's saver window only.
 #pragma once
 
-#include "platform/gtk/dialog_views.h"
+#include "shell/dialog_views.h"
 
 namespace quorvel {
 

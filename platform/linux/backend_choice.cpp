@@ -2,18 +2,18 @@
 
 namespace quorvel {
 
-std::optional<Backend> ParseBackendName(const std::string& text) {
-  if (text == "x11") return Backend::X11;
-  if (text == "wayland") return Backend::Wayland;
+std::optional<WindowSystem> ParseBackendName(const std::string& text) {
+  if (text == "x11") return WindowSystem::X11;
+  if (text == "wayland") return WindowSystem::Wayland;
   return std::nullopt;
 }
 
-Backend ChooseBackend(const BackendSituation& situation,
+WindowSystem ChooseBackend(const BackendSituation& situation,
                       const std::function<bool()>& compositor_answers) {
-  if (situation.xscreensaver_run) return Backend::X11;
+  if (situation.xscreensaver_run) return WindowSystem::X11;
   if (situation.forced.has_value()) return *situation.forced;
-  if (situation.wayland_display_set && compositor_answers()) return Backend::Wayland;
-  return Backend::X11;
+  if (situation.wayland_display_set && compositor_answers()) return WindowSystem::Wayland;
+  return WindowSystem::X11;
 }
 
 }  // namespace quorvel

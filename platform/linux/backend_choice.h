@@ -9,19 +9,19 @@
 
 namespace quorvel {
 
-enum class Backend { X11, Wayland };
+enum class WindowSystem { X11, Wayland };
 
 // "x11" or "wayland", exactly; nothing for any other text.
-std::optional<Backend> ParseBackendName(const std::string& text);
+std::optional<WindowSystem> ParseBackendName(const std::string& text);
 
 struct BackendSituation {
-  std::optional<Backend> forced;  // --backend
+  std::optional<WindowSystem> forced;  // --backend
   bool xscreensaver_run = false;  // -root, -window-id or XSCREENSAVER_WINDOW
   bool wayland_display_set = false;
 };
 
 // `compositor_answers` is asked only when its answer decides.
-Backend ChooseBackend(const BackendSituation& situation,
+WindowSystem ChooseBackend(const BackendSituation& situation,
                       const std::function<bool()>& compositor_answers);
 
 }  // namespace quorvel

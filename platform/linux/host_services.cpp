@@ -3,8 +3,6 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <ctime>
 
@@ -15,8 +13,6 @@ constexpr int kNewDescriptor = -1;  // signalfd: make a descriptor rather than c
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr double kNanosecondsPerSecond = 1e9;
-constexpr double kMsPerSecond = 1000.0;
-constexpr double kLongestWaitSeconds = 60.0;  // keeps the milliseconds of a wait within an int
 
 }  // namespace
 
@@ -65,10 +61,6 @@ float LocalSecondsSinceMidnight() {
   const double seconds = local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute +
                          local.tm_sec + static_cast<double>(now.tv_nsec) / kNanosecondsPerSecond;
   return static_cast<float>(seconds);
-}
-
-int WaitTimeoutMs(double seconds) {
-  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWaitSeconds) * kMsPerSecond));
 }
 
 }  // namespace quorvel

@@ -34,8 +34,4 @@ int EndBySignal(int signal, int status);
 // Seconds since local midnight, with a fraction.
 float LocalSecondsSinceMidnight();
 
-// The poll timeout of a wait for input of `seconds`: rounded up, since a wait that ends before the
-// moment it was asked for would only be asked again, and kept within a minute.
-int WaitTimeoutMs(double seconds);
-
 }  // namespace quorvel

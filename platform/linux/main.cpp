@@ -110,11 +110,11 @@ int main(int argc, char** argv) {
   situation.xscreensaver_run = launch.foreign_window.has_value();
   situation.wayland_display_set = wayland_display != nullptr && *wayland_display != '\0';
   wl_display* wayland = nullptr;
-  const Backend backend = ChooseBackend(situation, [&] {
+  const WindowSystem backend = ChooseBackend(situation, [&] {
     wayland = ConnectWayland();
     return wayland != nullptr;
   });
-  if (backend == Backend::Wayland) {
+  if (backend == WindowSystem::Wayland) {
     if (wayland == nullptr) wayland = ConnectWayland();
     if (wayland == nullptr) {
       std::fprintf(stderr, "quorvel: no Wayland compositor answers\n");

@@ -42,7 +42,7 @@ struct RunOptions {
   bool window = false;
   std::optional<WindowGeometry> geometry;
   // --backend=x11|wayland: the window system to use, whatever the session offers.
-  std::optional<Backend> backend;
+  std::optional<WindowSystem> backend;
   // Settings for this run only, by key of the Settings section, as text the readers convert.
   SettingOverrides overrides;
   // The arguments this parser does not own, in their order; xscreensaver's spelled with one

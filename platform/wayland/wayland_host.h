@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "engine/frame_pacer.h"
-#include "platform/gtk/dialog_views.h"
+#include "shell/dialog_views.h"
 #include "platform/linux/host_services.h"
+#include "shell/backend_host.h"
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/linux/title_lock.h"

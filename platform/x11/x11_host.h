@@ -8,8 +8,9 @@
 #include <deque>
 #include <optional>
 
-#include "platform/gtk/dialog_views.h"
+#include "shell/dialog_views.h"
 #include "platform/linux/host_services.h"
+#include "shell/backend_host.h"
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/launch_args.h"
 #include "platform/linux/saver_lock.h"

@@ -6,8 +6,8 @@ namespace quorvel {
 namespace {
 
 TEST(BackendChoiceTest, NamesAreExact) {
-  EXPECT_EQ(ParseBackendName("x11"), Backend::X11);
-  EXPECT_EQ(ParseBackendName("wayland"), Backend::Wayland);
+  EXPECT_EQ(ParseBackendName("x11"), WindowSystem::X11);
+  EXPECT_EQ(ParseBackendName("wayland"), WindowSystem::Wayland);
   for (const char* bad : {"", "X11", "Wayland", "wayland ", "x"}) {
     EXPECT_FALSE(ParseBackendName(bad).has_value()) << bad;
   }
@@ -18,21 +18,21 @@ TEST(BackendChoiceTest, ChoosesByTheSessionTheForcedNameAndXscreensaver) {
     const char* what;
     BackendSituation situation;
     bool answers;
-    Backend expected;
+    WindowSystem expected;
     bool asks;
   };
   const Case cases[] = {
-      {"a Wayland session", {std::nullopt, false, true}, true, Backend::Wayland, true},
-      {"a compositor that does not answer", {std::nullopt, false, true}, false, Backend::X11, true},
-      {"no Wayland session", {std::nullopt, false, false}, true, Backend::X11, false},
-      {"forced X11 in a Wayland session", {Backend::X11, false, true}, true, Backend::X11, false},
-      {"forced Wayland", {Backend::Wayland, false, false}, false, Backend::Wayland, false},
-      {"xscreensaver's window", {std::nullopt, true, true}, true, Backend::X11, false},
-      {"xscreensaver wins over forced", {Backend::Wayland, true, true}, true, Backend::X11, false},
+      {"a Wayland session", {std::nullopt, false, true}, true, WindowSystem::Wayland, true},
+      {"a compositor that does not answer", {std::nullopt, false, true}, false, WindowSystem::X11, true},
+      {"no Wayland session", {std::nullopt, false, false}, true, WindowSystem::X11, false},
+      {"forced X11 in a Wayland session", {WindowSystem::X11, false, true}, true, WindowSystem::X11, false},
+      {"forced Wayland", {WindowSystem::Wayland, false, false}, false, WindowSystem::Wayland, false},
+      {"xscreensaver's window", {std::nullopt, true, true}, true, WindowSystem::X11, false},
+      {"xscreensaver wins over forced", {WindowSystem::Wayland, true, true}, true, WindowSystem::X11, false},
   };
   for (const Case& c : cases) {
     bool asked = false;
-    const Backend chosen = ChooseBackend(c.situation, [&] {
+    const WindowSystem chosen = ChooseBackend(c.situation, [&] {
       asked = true;
       return c.answers;
     });

@@ -210,10 +210,10 @@ TEST(RunOptions, TheHelpTextNamesEveryModeAndOption) {
 TEST(RunOptions, TheBackendIsChosenInEitherSpellingAndNotPassedOn) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).backend.has_value());
   const RunOptions wayland = ParseRunOptions({"--backend=wayland", "/s"});
-  EXPECT_EQ(wayland.backend, Backend::Wayland);
+  EXPECT_EQ(wayland.backend, WindowSystem::Wayland);
   EXPECT_EQ(wayland.rest, Args{"/s"});
   const RunOptions x11 = ParseRunOptions({"/c", "-backend", "x11"});
-  EXPECT_EQ(x11.backend, Backend::X11);
+  EXPECT_EQ(x11.backend, WindowSystem::X11);
   EXPECT_EQ(x11.rest, Args{"/c"});
 }
 

@@ -1,4 +1,4 @@
-// The toolkit views of the options dialog and the about box, as the X11 and Wayland hosts drive
+// The views of the options dialog and the about box, as a backend host drives
 // them. The host's event pump runs the toolkit without blocking (its callbacks only record what
 // happened) and then lets the views hand what was recorded to the dialog models, from the pump's
 // own frame.

@@ -1,0 +1,195 @@
+#include "shell/backend_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "shell/program_end.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int32_t kWsPopup = static_cast<int32_t>(0x80000000U);  // a borderless top-level window
+constexpr int kIdleWaitMs = 100;
+// The toolkit's own connection is not among what a backend waits on: a dialog is looked at this
+// often.
+constexpr int kDialogWaitMs = 10;
+// The pump asks the system for news at most this often; input still reaches the saver within it.
+constexpr auto kReadInterval = std::chrono::milliseconds(1);
+constexpr double kLongestWaitSeconds = 60.0;
+constexpr double kMsPerSecond = 1000.0;
+
+}  // namespace
+
+int WaitTimeoutMs(double seconds) {
+  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWaitSeconds) * kMsPerSecond));
+}
+
+BackendHost::BackendHost(Backend& backend, DialogViews& dialogs, std::string command_line,
+                         uint32_t seed)
+    : backend_(backend),
+      dialogs_(dialogs),
+      command_line_(std::move(command_line)),
+      random_(seed),
+      pacer_(FramePacer::kDefaultFrame, backend.MostRectsPerFrame()),
+      style_(kWsPopup) {}
+
+int32_t BackendHost::GetVersionExA(OsVersionInfo& info) {
+  // No platform here has a screen-saver password of its own: the saver ends on input as on the
+  // NT family.
+  info.dwPlatformId = kVerPlatformWin32Nt;
+  return 1;
+}
+
+int32_t BackendHost::ShowCursor(bool show) {
+  cursor_counter_ += show ? 1 : -1;
+  // A window among others keeps the user's pointer; a given window's pointer is its owner's.
+  if (backend_.Kind() == WindowKind::FullScreen) backend_.SetPointerHidden(cursor_counter_ < 0);
+  return cursor_counter_;
+}
+
+void BackendHost::CreateSaverWindow(SaverWindowEvents& events) {
+  events_ = &events;
+  backend_.CreateWindow(*this);
+}
+
+void BackendHost::ShowSaverWindow() {
+  shown_ = true;
+  // Delivered from the first pump, after Main has returned, in order with what arrives by then.
+  inputs_.Push(SaverInput::Activate);
+  backend_.ShowWindow();
+}
+
+void BackendHost::AttachSurface(RasterSurface& surface) {
+  surface_ = &surface;
+  pacer_.Reset();
+  backend_.CreateFramebuffer(surface);
+  surface.SetPresenter(inputs_.Closed() ? nullptr : &pacer_);
+  pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
+}
+
+void BackendHost::CloseSaverWindow() {
+  inputs_.Close();
+  StopPresenting();
+  backend_.DestroyWindow();
+}
+
+void BackendHost::StopPresenting() {
+  ShowPending();
+  if (surface_ != nullptr) surface_->SetPresenter(nullptr);
+  surface_ = nullptr;
+  pacer_.Reset();
+}
+
+void BackendHost::Exposed(const PixelRect& rect) {
+  if (!auto_redraw_ || surface_ == nullptr) return;
+  backend_.Present(DirtyRects{{rect}}, false);
+}
+
+void BackendHost::ShowPending() {
+  if (surface_ == nullptr) return;
+  backend_.Present(pacer_.Take(Now()), true);
+}
+
+bool BackendHost::IsSaver(Hwnd window) const {
+  return window != 0 && window == backend_.WindowHandle();
+}
+
+int32_t BackendHost::GetClientRect(Hwnd window, ClientRect& rect) {
+  const std::optional<ClientSize> size = backend_.ClientSizeOf(window);
+  if (!size.has_value()) return 0;
+  rect = ClientRect{0, 0, size->width, size->height};
+  return 1;
+}
+
+int32_t BackendHost::GetWindowLongA(Hwnd window, int32_t index) {
+  if (!IsSaver(window)) return 0;
+  if (index == GWL_STYLE) return style_;
+  if (index == GWL_HWNDPARENT) return owner_;
+  return 0;
+}
+
+int32_t BackendHost::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
+  // The style and the owner are only remembered: the window system's own terms (Embed, Place)
+  // carry what they mean.
+  if (!IsSaver(window) || (index != GWL_STYLE && index != GWL_HWNDPARENT)) return 0;
+  int32_t& slot = index == GWL_STYLE ? style_ : owner_;
+  const int32_t previous = slot;
+  slot = value;
+  return previous;
+}
+
+Hwnd BackendHost::SetParent(Hwnd child, Hwnd parent) {
+  if (!IsSaver(child)) return 0;
+  const std::optional<Hwnd> previous = backend_.Embed(parent);
+  if (previous.has_value()) return *previous;
+  // Nowhere to be seen: the preview ends at the first pump.
+  inputs_.Push(SaverInput::Close);
+  return 0;
+}
+
+int32_t BackendHost::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx,
+                                  int32_t cy, uint32_t flags) {
+  if (!IsSaver(window)) return 0;
+  WindowPlacement placement;
+  if ((flags & SWP_NOSIZE) == 0) placement.size = ClientSize{std::max(cx, 0), std::max(cy, 0)};
+  if ((flags & SWP_NOMOVE) == 0) placement.position = std::pair<int32_t, int32_t>{x, y};
+  placement.raise = (flags & SWP_NOZORDER) == 0 && insert_after == HWND_TOPMOST;
+  placement.show = (flags & SWP_SHOWWINDOW) != 0;
+  return backend_.Place(placement);
+}
+
+bool BackendHost::HasOpenWindows() {
+  return (events_ != nullptr && !inputs_.Closed()) || dialogs_.Active();
+}
+
+FramePacer::Clock::time_point BackendHost::Now() {
+  return FramePacer::Clock::time_point(std::chrono::duration_cast<FramePacer::Clock::duration>(
+      std::chrono::duration<double>(backend_.Monotonic())));
+}
+
+bool BackendHost::NothingPending() {
+  return inputs_.Empty() && !backend_.HasUnread();
+}
+
+void BackendHost::Wait(int timeout_ms) {
+  // Everything drawn is on screen before the program waits: through a pause the screen shows the
+  // finished picture, not the last frame before it.
+  ShowPending();
+  if (!NothingPending()) return;
+  backend_.Wait(dialogs_.Active() ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
+}
+
+void BackendHost::WaitForEvents() {
+  Wait(kIdleWaitMs);
+}
+
+void BackendHost::WaitForInput(double max_seconds) {
+  Wait(WaitTimeoutMs(max_seconds));
+}
+
+void BackendHost::PumpEvents() {
+  // One clock reading serves the whole pump: the engine pumps once per step, microseconds apart.
+  const auto now = Now();
+  if (surface_ != nullptr && pacer_.Due(now)) backend_.Present(pacer_.Take(now), false);
+  if (now - last_read_ >= kReadInterval) {
+    last_read_ = now;
+    backend_.ReadEvents(*this, true);
+    dialogs_.Iterate();
+  } else {
+    backend_.ReadEvents(*this, false);
+  }
+  DeliverInputs();
+  dialogs_.Deliver();
+}
+
+void BackendHost::DeliverInputs() {
+  if (events_ == nullptr) {
+    // A close before any saver window exists (a signal during start-up) still ends cleanly.
+    if (inputs_.CloseQueued()) EndProgram();
+    return;
+  }
+  inputs_.Deliver(*events_, [this] { StopPresenting(); });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,97 @@
+// The host interface for every backend but Win32's, written once over Backend: the input queue
+// and its delivery, the cursor counter, activation and close, the pump that looks at the system
+// at most once a millisecond, frame pacing (the rectangles drawing changed are shown once per
+// display frame, and always before a wait, a restart or the end), the waits, the dialog views'
+// pump, and the Windows-shaped calls the core makes, translated into the backend's terms.
+#pragma once
+
+#include <string>
+
+#include "engine/frame_pacer.h"
+#include "shell/backend.h"
+#include "shell/dialog_views.h"
+#include "shell/host.h"
+#include "shell/input_queue.h"
+
+namespace quorvel {
+
+class BackendHost final : public Host, private BackendEvents {
+ public:
+  // `seed`: the random source's first seed, until the core seeds it from the clock.
+  BackendHost(Backend& backend, DialogViews& dialogs, std::string command_line, uint32_t seed);
+
+  std::string CommandLineText() override { return command_line_; }
+  int32_t GetVersionExA(OsVersionInfo& info) override;
+  SaverClaim ClaimFullScreenSaver() override { return backend_.ClaimFullScreenSaver(); }
+  bool AnotherInstanceRunning() override { return backend_.AnotherInstanceRunning(); }
+  Hwnd FindWindowA(const char* title) override { return backend_.FindWindowTitled(title); }
+  int32_t ShowCursor(bool show) override;
+
+  void CreateSaverWindow(SaverWindowEvents& events) override;
+  void ShowSaverWindow() override;
+  void SetSaverTitle(const std::string& title) override { backend_.SetTitle(title); }
+  void SetSaverScalePixels() override {}
+  void SetSaverMaximized() override { backend_.FillScreen(); }
+  Hwnd SaverWindowHandle() override { return backend_.WindowHandle(); }
+  ClientSize SaverClientSize() override { return backend_.WindowSize(); }
+  void AttachSurface(RasterSurface& surface) override;
+  void SetAutoRedraw(bool on) override { auto_redraw_ = on; }
+  void CloseSaverWindow() override;
+
+  int32_t GetClientRect(Hwnd window, ClientRect& rect) override;
+  int32_t GetWindowLongA(Hwnd window, int32_t index) override;
+  int32_t SetWindowLongA(Hwnd window, int32_t index, int32_t value) override;
+  Hwnd SetParent(Hwnd child, Hwnd parent) override;
+  int32_t SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                       uint32_t flags) override;
+
+  void ShowOptionsDialog(frmOptions& dialog) override { dialogs_.ShowOptions(dialog); }
+  // Outside Windows the screen locker (or nobody) owns the password: neither service exists.
+  std::optional<int32_t> VerifyScreenSavePwd(Hwnd) override { return std::nullopt; }
+  bool PwdChangePasswordA(const std::string&, Hwnd) override { return false; }
+
+  RandomSource& Random() override { return random_; }
+  bool HasOpenWindows() override;
+  void WaitForEvents() override;
+  void WaitForInput(double max_seconds) override;
+  void PumpEvents() override;
+  float Timer() override { return backend_.Timer(); }
+  double Monotonic() override { return backend_.Monotonic(); }
+
+ private:
+  // BackendEvents.
+  void Input(SaverInput input) override { inputs_.Push(input); }
+  void Exposed(const PixelRect& rect) override;
+  bool EndingInputQueued() const override { return inputs_.EndingQueued(); }
+  void ShowPending() override;
+
+  bool IsSaver(Hwnd window) const;
+  FramePacer::Clock::time_point Now();
+  // Nothing is queued or unread: a wait may block.
+  bool NothingPending();
+  void Wait(int timeout_ms);
+  void DeliverInputs();
+  // The saver's frame is no longer shown: it is closing.
+  void StopPresenting();
+
+  Backend& backend_;
+  DialogViews& dialogs_;
+  std::string command_line_;
+  DefaultRandom random_;
+  SaverWindowEvents* events_ = nullptr;
+  InputQueue inputs_;
+  RasterSurface* surface_ = nullptr;
+  FramePacer pacer_;
+  FramePacer::Clock::time_point last_read_{};
+  int32_t cursor_counter_ = 0;
+  int32_t style_ = 0;
+  int32_t owner_ = 0;
+  bool shown_ = false;
+  bool auto_redraw_ = false;
+};
+
+// The timeout of a wait for input of `seconds`: rounded up, since a wait that ends before the
+// moment it was asked for would only be asked again, and kept within a minute.
+int WaitTimeoutMs(double seconds);
+
+}  // namespace quorvel
