@@ -1,0 +1,286 @@
+// The backend host over a scripted backend: what every window system's saver does alike. Input
+// and the first activation reach the core in arrival order, a burst of resizes is one, nothing
+// follows a close; what is drawn is on screen once per frame and always before a wait or the end;
+// the pointer is hidden only over a full-screen saver; the Windows-shaped calls mean what the core
+// expects of them.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/backend_host.h"
+#include "shell/program_end.h"
+
+namespace quorvel {
+namespace {
+
+class ScriptedBackend final : public Backend {
+ public:
+  // Each ReadEvents that asks the system runs the next step of the script.
+  std::deque<std::function<void(BackendEvents&)>> script;
+  WindowKind kind = WindowKind::FullScreen;
+  double clock = 0.0;
+  bool unread = false;
+  std::optional<Hwnd> embed_result = 7;
+  // What happened, in order: "present N wait", "present N frame", "wait T", "read", "peek",
+  // "pointer hidden", "pointer shown", "place ...".
+  std::vector<std::string> log;
+  BackendEvents* events = nullptr;
+
+  void ReadEvents(BackendEvents& e, bool ask_system) override {
+    if (!ask_system) {
+      log.emplace_back("peek");
+      return;
+    }
+    log.emplace_back("read");
+    if (script.empty()) return;
+    auto step = std::move(script.front());
+    script.pop_front();
+    step(e);
+  }
+  bool HasUnread() override { return unread; }
+  void Wait(int timeout_ms) override { log.push_back("wait " + std::to_string(timeout_ms)); }
+  WindowKind Kind() const override { return kind; }
+  void CreateWindow(BackendEvents& e) override { events = &e; }
+  void ShowWindow() override {}
+  void SetTitle(const std::string&) override {}
+  void FillScreen() override {}
+  Hwnd WindowHandle() const override { return events != nullptr ? 5 : 0; }
+  ClientSize WindowSize() const override { return {64, 48}; }
+  void DestroyWindow() override { log.emplace_back("destroy"); }
+  void SetPointerHidden(bool hidden) override {
+    log.emplace_back(hidden ? "pointer hidden" : "pointer shown");
+  }
+  std::optional<ClientSize> ClientSizeOf(Hwnd window) override {
+    if (window != 9) return std::nullopt;
+    return ClientSize{152, 112};
+  }
+  std::optional<Hwnd> Embed(Hwnd) override { return embed_result; }
+  int32_t Place(const WindowPlacement& p) override {
+    std::string entry = "place";
+    if (p.size)
+      entry += " size " + std::to_string(p.size->width) + "x" + std::to_string(p.size->height);
+    if (p.position)
+      entry +=
+          " at " + std::to_string(p.position->first) + "," + std::to_string(p.position->second);
+    if (p.raise) entry += " raise";
+    if (p.show) entry += " show";
+    log.push_back(entry);
+    return 1;
+  }
+  void CreateFramebuffer(RasterSurface&) override { log.emplace_back("framebuffer"); }
+  void Present(const DirtyRects& rects, bool before_wait) override {
+    if (rects.rects.empty() && before_wait) return;
+    log.push_back("present " + std::to_string(rects.Count()) + (before_wait ? " wait" : " frame"));
+  }
+  SaverClaim ClaimFullScreenSaver() override { return SaverClaim::Claimed; }
+  bool AnotherInstanceRunning() override { return false; }
+  Hwnd FindWindowTitled(const char*) override { return 0; }
+  float Timer() override { return 0.0F; }
+  double Monotonic() override { return clock; }
+
+  std::vector<std::string> Take(const std::string& prefix) {
+    std::vector<std::string> taken;
+    for (const std::string& entry : log) {
+      if (entry.rfind(prefix, 0) == 0) taken.push_back(entry);
+    }
+    return taken;
+  }
+};
+
+class RecordingWindow final : public SaverWindowEvents {
+ public:
+  std::vector<std::string> seen;
+  void Activate() override { seen.emplace_back("activate"); }
+  void Click() override { seen.emplace_back("click"); }
+  void KeyDown() override { seen.emplace_back("key"); }
+  void MouseMove() override { seen.emplace_back("move"); }
+  void QueryUnload() override { seen.emplace_back("unload"); }
+  void Resized() override { seen.emplace_back("resized"); }
+};
+
+class NoDialogViews final : public DialogViews {
+ public:
+  bool active = false;
+  void ShowOptions(frmOptions&) override {}
+  bool Active() const override { return active; }
+  void Iterate() override {}
+  void Deliver() override {}
+};
+
+constexpr double kMs = 0.001;
+
+class BackendHostTest : public ::testing::Test {
+ protected:
+  ScriptedBackend backend;
+  NoDialogViews dialogs;
+  BackendHost host{backend, dialogs, "/s", 1};
+  RecordingWindow window;
+  RasterSurface surface{64, 48};
+
+  void Open() {
+    host.CreateSaverWindow(window);
+    host.ShowSaverWindow();
+  }
+  // A pump at a time the pump asks the system again.
+  void PumpLater() {
+    backend.clock += 2 * kMs;
+    host.PumpEvents();
+  }
+};
+
+TEST_F(BackendHostTest, InputAndTheActivationReachTheCoreInArrivalOrder) {
+  Open();
+  backend.script.push_back([](BackendEvents& e) {
+    e.Input(SaverInput::MouseMove);
+    e.Input(SaverInput::Resize);
+    e.Input(SaverInput::Resize);
+    e.Input(SaverInput::KeyDown);
+    e.Input(SaverInput::Resize);
+  });
+  backend.script.push_back([](BackendEvents& e) { e.Input(SaverInput::Resize); });
+  PumpLater();
+  PumpLater();
+  EXPECT_EQ(window.seen,
+            (std::vector<std::string>{"activate", "move", "resized", "key", "resized"}));
+}
+
+TEST_F(BackendHostTest, NothingReachesTheCoreAfterAClose) {
+  Open();
+  host.AttachSurface(surface);
+  surface.FilledBox(1, 1, 4, 4, 0x010203);
+  backend.script.push_back([](BackendEvents& e) {
+    e.Input(SaverInput::Close);
+    e.Input(SaverInput::KeyDown);
+    e.Input(SaverInput::Close);
+  });
+  PumpLater();
+  EXPECT_EQ(window.seen, (std::vector<std::string>{"activate", "unload"}));
+  // The last picture went out before the core heard of the close, and nothing more is shown.
+  const std::vector<std::string> presents = backend.Take("present");
+  ASSERT_FALSE(presents.empty());
+  EXPECT_EQ(presents.back(), "present 1 wait");
+  EXPECT_FALSE(host.HasOpenWindows());
+  surface.FilledBox(5, 5, 9, 9, 0x010203);
+  host.WaitForInput(0.5);
+  EXPECT_EQ(backend.Take("present").size(), presents.size());
+}
+
+TEST_F(BackendHostTest, ACloseBeforeAnyWindowEndsTheProgram) {
+  backend.script.push_back([](BackendEvents& e) { e.Input(SaverInput::Close); });
+  backend.clock = 1.0;
+  EXPECT_THROW(host.PumpEvents(), ProgramEnd);
+}
+
+TEST_F(BackendHostTest, ChangesAreShownOncePerFrameAndAllBeforeAWait) {
+  Open();
+  host.AttachSurface(surface);
+  host.WaitForInput(0.0);  // the first picture
+  backend.log.clear();
+
+  surface.FilledBox(1, 1, 4, 4, 0x010203);
+  backend.clock += 5 * kMs;
+  host.PumpEvents();
+  EXPECT_TRUE(backend.Take("present").empty()) << "within the frame nothing is shown";
+  backend.clock += 15 * kMs;
+  host.PumpEvents();
+  EXPECT_EQ(backend.Take("present"), (std::vector<std::string>{"present 1 frame"}));
+
+  backend.log.clear();
+  surface.FilledBox(10, 10, 14, 14, 0x010203);
+  host.WaitForInput(0.25);
+  EXPECT_EQ(backend.log, (std::vector<std::string>{"present 1 wait", "wait 250"}));
+}
+
+TEST_F(BackendHostTest, AWaitDoesNotBlockWhileInputIsQueuedOrUnread) {
+  Open();
+  host.WaitForInput(1.0);
+  EXPECT_TRUE(backend.Take("wait").empty()) << "the activation is queued";
+  host.PumpEvents();
+  backend.unread = true;
+  host.WaitForEvents();
+  EXPECT_TRUE(backend.Take("wait").empty());
+  backend.unread = false;
+  dialogs.active = true;
+  host.WaitForEvents();
+  EXPECT_EQ(backend.Take("wait"), (std::vector<std::string>{"wait 10"}));
+}
+
+TEST_F(BackendHostTest, ThePumpAsksTheSystemAtMostOnceAMillisecond) {
+  Open();
+  backend.clock = 1.0;
+  host.PumpEvents();
+  backend.clock += 0.2 * kMs;
+  host.PumpEvents();
+  backend.clock += 1.0 * kMs;
+  host.PumpEvents();
+  EXPECT_EQ(backend.log, (std::vector<std::string>{"read", "peek", "read"}));
+}
+
+TEST_F(BackendHostTest, AnExposedPartIsPutAgainOnlyWithAutoRedraw) {
+  Open();
+  host.AttachSurface(surface);
+  backend.log.clear();
+  backend.events->Exposed(PixelRect{0, 0, 8, 8});
+  host.SetAutoRedraw(true);
+  backend.events->Exposed(PixelRect{0, 0, 8, 8});
+  EXPECT_EQ(backend.Take("present"), (std::vector<std::string>{"present 1 frame"}));
+}
+
+TEST(BackendHostPointer, HiddenOnlyOverAFullScreenSaver) {
+  struct Case {
+    WindowKind kind;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {WindowKind::FullScreen,
+       {"pointer hidden", "pointer hidden", "pointer hidden", "pointer shown"}},
+      {WindowKind::Windowed, {}},
+      {WindowKind::Given, {}},
+  };
+  for (const Case& c : cases) {
+    ScriptedBackend backend;
+    backend.kind = c.kind;
+    NoDialogViews dialogs;
+    BackendHost host(backend, dialogs, "/s", 1);
+    EXPECT_EQ(host.ShowCursor(false), -1);
+    EXPECT_EQ(host.ShowCursor(false), -2);
+    EXPECT_EQ(host.ShowCursor(true), -1);
+    EXPECT_EQ(host.ShowCursor(true), 0);
+    EXPECT_EQ(backend.Take("pointer"), c.expected) << static_cast<int>(c.kind);
+  }
+}
+
+TEST_F(BackendHostTest, WindowsShapedCallsMeanWhatTheCoreExpects) {
+  Open();
+  const Hwnd saver = host.SaverWindowHandle();
+  ClientRect rect;
+  EXPECT_EQ(host.GetClientRect(9, rect), 1);
+  EXPECT_EQ(rect.right, 152);
+  EXPECT_EQ(rect.bottom, 112);
+  EXPECT_EQ(host.GetClientRect(3, rect), 0);
+
+  EXPECT_EQ(host.SetWindowLongA(saver, GWL_STYLE, WS_CHILD), static_cast<int32_t>(0x80000000U));
+  EXPECT_EQ(host.GetWindowLongA(saver, GWL_STYLE), WS_CHILD);
+  EXPECT_EQ(host.SetWindowLongA(saver, GWL_HWNDPARENT, 9), 0);
+  EXPECT_EQ(host.GetWindowLongA(saver, GWL_HWNDPARENT), 9);
+  EXPECT_EQ(host.GetWindowLongA(3, GWL_STYLE), 0) << "another window";
+
+  EXPECT_EQ(host.SetWindowPos(saver, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE), 1);
+  EXPECT_EQ(host.SetWindowPos(saver, 0, 3, 4, 152, 112, SWP_NOZORDER | SWP_SHOWWINDOW), 1);
+  EXPECT_EQ(host.SetWindowPos(3, 0, 0, 0, 1, 1, 0), 0);
+  EXPECT_EQ(backend.Take("place"),
+            (std::vector<std::string>{"place raise", "place size 152x112 at 3,4 show"}));
+
+  EXPECT_EQ(host.SetParent(saver, 9), 7);
+  backend.embed_result.reset();
+  EXPECT_EQ(host.SetParent(saver, 9), 0);
+  PumpLater();
+  EXPECT_EQ(window.seen, (std::vector<std::string>{"activate", "unload"}))
+      << "a preview with nowhere to be seen ends";
+}
+
+}  // namespace
+}  // namespace quorvel
