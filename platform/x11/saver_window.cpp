@@ -187,8 +187,8 @@ void SaverWindow::SetPointerHidden(bool hidden) {
 void SaverWindow::ApplyCursor() {
   if (!Own() || !Live()) return;
   const auto trap = connection_.TrapIf(MayVanish());
-  // A window among others keeps the pointer visible.
-  if (pointer_hidden_ && role_ != Role::Windowed) {
+  // The host hides the pointer only over a full-screen window: a window among others keeps it.
+  if (pointer_hidden_) {
     XDefineCursor(display_, window_, blank_cursor_);
   } else {
     XUndefineCursor(display_, window_);
