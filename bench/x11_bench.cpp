@@ -39,8 +39,9 @@ using Clk = std::chrono::steady_clock;
 // A full-screen saver window with pctMaze attached, as the saver has it once activated.
 struct Screen {
   bool Open() {
-    host = OpenX11Host(LaunchArgs{}, dialogs);
-    if (host == nullptr) return false;
+    session = OpenX11Host(LaunchArgs{}, dialogs);
+    if (session == nullptr) return false;
+    host = &session->host();
     host->CreateSaverWindow(events);
     host->ShowSaverWindow();
     host->SetSaverMaximized();
@@ -53,7 +54,8 @@ struct Screen {
   }
   NoDialogs dialogs;
   NoWindowEvents events;
-  std::unique_ptr<Host> host;
+  std::unique_ptr<X11Session> session;
+  Host* host = nullptr;
   RasterSurface surface;
 };
 

@@ -1,7 +1,6 @@
 // The Linux program: a Windows-style screen-saver command line (/s, /p ID, /c, /a) or an
 // xscreensaver hack's options, with Quorvel's own options (--help, --window, -gen-speed...) on
 // top; a Wayland or an Xlib window layer, GTK 3 dialogs and the INI-file store.
-#include <X11/Xlib.h>
 #include <malloc.h>
 
 #include <chrono>
@@ -11,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/gtk_dialogs.h"
 #include "platform/linux/backend_choice.h"
-#include "platform/linux/host_services.h"
 #include "platform/linux/launch_args.h"
 #include "platform/linux/run_options.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/wayland/wayland_main.h"
-#include "platform/x11/x11_host.h"
+#include "platform/x11/x11_main.h"
 #include "settings/ini_store.h"
 #include "settings/memory_store.h"
 #include "settings/overlay_store.h"
@@ -130,21 +127,5 @@ int main(int argc, char** argv) {
     return RunOnWayland(wayland, wayland_launch, store);
   }
 
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    // Started outside a graphical session: one line that says why, and a failing status.
-    std::fprintf(stderr, "quorvel: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
-    return EXIT_FAILURE;
-  }
-  int status = EXIT_SUCCESS;
-  int signal = 0;
-  {
-    SaverSettings settings;
-    GtkDialogs dialogs;
-    X11Host host(display, launch, dialogs);
-    Program program(host, store, settings);
-    status = program.Run();
-    signal = host.ClosingSignal();
-  }
-  return EndBySignal(signal, status);
+  return RunOnX11(launch, store);
 }

@@ -1,15 +1,34 @@
 #include "platform/x11/open_host.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
-#include "platform/x11/x11_host.h"
+#include "platform/x11/x11_backend.h"
+#include "shell/backend_host.h"
 
 namespace quorvel {
+namespace {
 
-std::unique_ptr<Host> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs) {
+class Session final : public X11Session {
+ public:
+  Session(Display* display, const LaunchArgs& launch, DialogViews& dialogs)
+      : backend_(display, launch),
+        host_(backend_, dialogs, launch.command_line, static_cast<uint32_t>(getpid())) {}
+
+  Host& host() override { return host_; }
+  int ClosingSignal() const override { return backend_.ClosingSignal(); }
+
+ private:
+  X11Backend backend_;
+  BackendHost host_;
+};
+
+}  // namespace
+
+std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  return std::make_unique<X11Host>(display, launch, dialogs);
+  return std::make_unique<Session>(display, launch, dialogs);
 }
 
 }  // namespace quorvel

@@ -1,16 +1,24 @@
 // The X11 host for programs other than the saver's own entry point (the benchmarks), without
-// Xlib in their includes.
+// Xlib in their includes: the backend on the display DISPLAY names and the BackendHost over it.
 #pragma once
 
 #include <memory>
 
-#include "shell/dialog_views.h"
 #include "platform/linux/launch_args.h"
+#include "shell/dialog_views.h"
 #include "shell/host.h"
 
 namespace quorvel {
 
-// The host on the display DISPLAY names; nothing when that display cannot be opened.
-std::unique_ptr<Host> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs);
+class X11Session {
+ public:
+  virtual ~X11Session() = default;
+  virtual Host& host() = 0;
+  // The close signal that ended the run, or 0 (see EndBySignal).
+  virtual int ClosingSignal() const = 0;
+};
+
+// Nothing when that display cannot be opened.
+std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs);
 
 }  // namespace quorvel

@@ -26,41 +26,18 @@ void WindowPresenter::Attach(RasterSurface& surface, Window window, Visual* visu
     surface.DetachBuffer();
   }
   image_ = std::move(image);
-  pacer_.Reset();
-  surface.SetPresenter(&pacer_);
-  stopped_ = false;
-  pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
-}
-
-void WindowPresenter::Stop() {
-  if (surface_ != nullptr) surface_->SetPresenter(nullptr);
-  surface_ = nullptr;
-  stopped_ = true;
-  pacer_.Reset();
 }
 
 void WindowPresenter::Release() {
   // pctMaze may be gone already: it is not touched.
   surface_ = nullptr;
-  stopped_ = true;
-  pacer_.Reset();
   image_.reset();
 }
 
-void WindowPresenter::ShowIfDue(FramePacer::Clock::time_point now) {
-  if (pacer_.Due(now)) Show(now);
-}
-
-void WindowPresenter::ShowPending() {
-  if (pacer_.Pending()) Show(FramePacer::Clock::now());
-}
-
-void WindowPresenter::Show(FramePacer::Clock::time_point now) {
-  const DirtyRects rects = pacer_.Take(now);
-  if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
-  // A window that vanished is noticed from its DestroyNotify; its failed puts are no fault.
+void WindowPresenter::Present(const DirtyRects& rects, bool may_vanish) {
+  if (image_ == nullptr || surface_ == nullptr || rects.Count() == 0) return;
   std::optional<XErrorTrap> trap;
-  if (may_vanish_) trap.emplace(display_);
+  if (may_vanish) trap.emplace(display_);
   for (auto& fill : fills_) fill.second.clear();
   for (const PixelRect& r : rects) {
     if (AddFill(r)) continue;
@@ -89,15 +66,6 @@ bool WindowPresenter::AddFill(const PixelRect& rect) {
                                     static_cast<unsigned short>(rect.width),
                                     static_cast<unsigned short>(rect.height)});
   return true;
-}
-
-void WindowPresenter::Repaint(const PixelRect& rect) {
-  if (stopped_ || image_ == nullptr || surface_ == nullptr) return;
-  std::optional<XErrorTrap> trap;
-  if (may_vanish_) trap.emplace(display_);
-  image_->Update(*surface_, rect);
-  image_->Put(gc_, rect);
-  XFlush(display_);
 }
 
 }  // namespace quorvel

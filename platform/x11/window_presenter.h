@@ -1,9 +1,8 @@
-// Puts pctMaze on the saver window at the display's pace: the rectangles drawing changed are
-// collected and shown at most once per frame from the pump, and everything pending is shown
-// before the program waits or the window closes. The image shown is the one pctMaze draws into
-// whenever the visual's layout allows it, so a frame exists once. There, a small changed
-// rectangle of one colour (an opened wall, a route segment) goes to the server as a fill, all
-// fills of a colour in one request, instead of as pixels in a request of its own.
+// Puts pctMaze on the saver window: the rectangles the host's frame pacer hands over go to the
+// server when it says. The image shown is the one pctMaze draws into whenever the visual's layout
+// allows it, so a frame exists once. There, a small changed rectangle of one colour (an opened
+// wall, a route segment) goes to the server as a fill, all fills of a colour in one request,
+// instead of as pixels in a request of its own.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -27,22 +26,15 @@ class WindowPresenter {
   // pctMaze is shown in `window` from now on, through an image made for its size; called again
   // after pctMaze has been resized, it makes the image afresh.
   void Attach(RasterSurface& surface, Window window, Visual* visual, int depth, GC gc);
-  // The window belongs to another program, or lives inside one of its windows: it may vanish
-  // at any moment, so what is put on it may fail.
-  void WindowMayVanish() { may_vanish_ = true; }
-  // Nothing more is shown: the window is closing or gone. The image stays until Release, since
-  // pctMaze may still draw into it.
-  void Stop();
   // Frees the image; pctMaze no longer exists or no longer draws.
   void Release();
 
-  void ShowIfDue(FramePacer::Clock::time_point now);
-  void ShowPending();
-  // Puts an exposed part of the window again from the image.
-  void Repaint(const PixelRect& rect);
+  // Puts the rectangles of pctMaze on the window. `may_vanish`: the window belongs to another
+  // program, or lives inside one of its windows, so what is put on it may fail; its end is
+  // noticed from its DestroyNotify.
+  void Present(const DirtyRects& rects, bool may_vanish);
 
  private:
-  void Show(FramePacer::Clock::time_point now);
   // Adds the rectangle to the fills of its colour when it is small and of one colour.
   bool AddFill(const PixelRect& rect);
 
@@ -52,9 +44,6 @@ class WindowPresenter {
   GC gc_ = nullptr;
   RasterSurface* surface_ = nullptr;
   std::unique_ptr<ScreenImage> image_;
-  FramePacer pacer_;
-  bool stopped_ = true;
-  bool may_vanish_ = false;
 };
 
 }  // namespace quorvel

@@ -47,6 +47,14 @@ Window FindTopLevelByTitle(Display* display, Window root, const std::string& tit
   return Search(display, root, title, kSearchDepth);
 }
 
+std::optional<ClientSize> ClientSizeOfWindow(Display* display, Window window) {
+  if (window == 0) return std::nullopt;
+  XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return std::nullopt;
+  return ClientSize{attributes.width, attributes.height};
+}
+
 bool WindowManagerRunning(Display* display, Window root) {
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type = 0;

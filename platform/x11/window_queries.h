@@ -1,6 +1,6 @@
-// Questions about other programs' windows: a top-level window by its exact title, whether a
-// window manager runs, and the monitors a full-screen window should span. Every query survives
-// windows that vanish while it runs: the errors they cause are trapped.
+// Questions about other programs' windows: a top-level window by its exact title, any window's
+// size, whether a window manager runs, and the monitors a full-screen window should span. Every
+// query survives windows that vanish while it runs: the errors they cause are trapped.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -8,11 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "shell/host.h"
+
 namespace quorvel {
 
 // A top-level window titled exactly `title`, or 0. Under a reparenting window manager the
 // top-level windows sit inside its frames, so the search looks a few levels below the root.
 Window FindTopLevelByTitle(Display* display, Window root, const std::string& title);
+
+// The size of any window, named by its id; nothing when there is no such window (any more).
+std::optional<ClientSize> ClientSizeOfWindow(Display* display, Window window);
 
 // True when an EWMH window manager announces itself on the root window.
 bool WindowManagerRunning(Display* display, Window root);

@@ -17,8 +17,9 @@
 
 #include "platform/gtk/no_dialogs.h"
 #include "platform/linux/launch_args.h"
-#include "platform/x11/x11_host.h"
+#include "platform/x11/x11_backend.h"
 #include "platform/x11/x_error_trap.h"
+#include "shell/backend_host.h"
 #include "shell/no_window_events.h"
 
 namespace {
@@ -190,7 +191,8 @@ int RunOwnFault() {
   launch.command_line = "/s";
   quorvel::NoDialogs dialogs;
   quorvel::NoWindowEvents events;
-  quorvel::X11Host host(display, launch, dialogs);
+  quorvel::X11Backend backend(display, launch);
+  quorvel::BackendHost host(backend, dialogs, launch.command_line, 0);
   host.CreateSaverWindow(events);
   host.ShowSaverWindow();
   host.PumpEvents();

@@ -1,0 +1,128 @@
+#include "platform/x11/x11_backend.h"
+
+#include "engine/pacing.h"
+#include "platform/linux/host_services.h"
+#include "platform/x11/window_queries.h"
+
+namespace quorvel {
+
+X11Backend::X11Backend(Display* display, const LaunchArgs& launch)
+    : connection_(display),
+      display_(display),
+      input_(display),
+      window_(connection_, launch),
+      presenter_(display),
+      saver_lock_(X11SaverDisplay(XDisplayString(display))) {
+  // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
+  // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
+  if (window_.Kind() == WindowKind::FullScreen) lock_.emplace();
+}
+
+X11Backend::~X11Backend() {
+  // A fault of the last requests, sent after the last pump, still ends the run as a failure.
+  connection_.CompleteOwnRequests();
+  CheckOwnRequests();
+  // The run is over and its status decided: a window that vanished meanwhile (a preview whose
+  // parent just went) changes nothing.
+  XErrorTrap teardown(display_);
+  FreeResources();
+}
+
+void X11Backend::FreeResources() {
+  presenter_.Release();
+  window_.Free();
+}
+
+void X11Backend::CheckOwnRequests() {
+  const std::optional<XErrorEvent>& error = connection_.OwnError();
+  if (!error.has_value()) return;
+  if (window_.ExplainsError(*error)) {
+    connection_.ForgetOwnError();
+    return;
+  }
+  connection_.EndOnOwnError([this] { FreeResources(); });
+}
+
+void X11Backend::ReadEvents(BackendEvents& events, bool ask_system) {
+  // XPending asks the server (a system call); XEventsQueued with QueuedAlready only looks at what
+  // Xlib has read.
+  const auto more = [&] {
+    return ask_system ? XPending(display_) > 0 : XEventsQueued(display_, QueuedAlready) > 0;
+  };
+  while (more()) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Record(event, events);
+  }
+  if (ask_system) {
+    for (int n = connection_.DrainSignals(); n > 0; --n) events.Input(SaverInput::Close);
+  }
+  CheckOwnRequests();
+  // By now a preview has been reparented, and a window manager never sees a full-screen window
+  // that is about to become a child.
+  window_.MapIfPending();
+}
+
+void X11Backend::Record(XEvent& event, BackendEvents& events) {
+  const XInput input = input_.Read(event, window_.Id(), window_.Kind());
+  if (input.taken) {
+    if (input.input.has_value()) events.Input(*input.input);
+    return;
+  }
+  if (window_.Follow(event)) return;
+  if (screen_.Take(event)) window_.FollowScreenChange();
+}
+
+bool X11Backend::HasUnread() {
+  return window_.MapPending() || connection_.HasUnread();
+}
+
+void X11Backend::CreateWindow(BackendEvents& events) {
+  window_.Create(events, input_.DeleteWindowAtom());
+  if (window_.Kind() == WindowKind::FullScreen) screen_.Watch(display_, connection_.Root());
+}
+
+std::optional<ClientSize> X11Backend::ClientSizeOf(Hwnd window) {
+  if (window <= 0) return std::nullopt;
+  // Any window, named by its id: it may not exist, or vanish meanwhile.
+  return ClientSizeOfWindow(display_, static_cast<Window>(window));
+}
+
+std::optional<Hwnd> X11Backend::Embed(Hwnd parent) {
+  if (parent <= 0) return std::nullopt;
+  return window_.Embed(static_cast<Window>(parent));
+}
+
+void X11Backend::CreateFramebuffer(RasterSurface& surface) {
+  presenter_.Attach(surface, window_.Id(), window_.WindowVisual(), window_.Depth(), window_.Gc());
+}
+
+void X11Backend::Present(const DirtyRects& rects, bool /*before_wait*/) {
+  // Every rectangle goes to the server as it comes: nothing is held back.
+  if (!window_.Live()) return;
+  presenter_.Present(rects, window_.MayVanish());
+}
+
+SaverClaim X11Backend::ClaimFullScreenSaver() {
+  if (!lock_.has_value()) return SaverClaim::Claimed;
+  return saver_lock_.Claim();
+}
+
+bool X11Backend::AnotherInstanceRunning() {
+  // Errs towards "yes" when the lock cannot tell: the search for the saver's window decides.
+  return lock_.has_value() && lock_->AnotherMayRun();
+}
+
+Hwnd X11Backend::FindWindowTitled(const char* title) {
+  return static_cast<Hwnd>(FindTopLevelByTitle(display_, connection_.Root(), title));
+}
+
+float X11Backend::Timer() {
+  return LocalSecondsSinceMidnight();
+}
+
+double X11Backend::Monotonic() {
+  return SteadySeconds();
+}
+
+}  // namespace quorvel

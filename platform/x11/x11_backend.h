@@ -1,0 +1,80 @@
+// The saver on Xlib, as BackendHost drives it: the connection, the saver's window, its input,
+// the screen's changes and the frame on the window, put together; the instance lock; the clock.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/linux/instance_lock.h"
+#include "platform/linux/launch_args.h"
+#include "platform/linux/saver_lock.h"
+#include "platform/x11/saver_window.h"
+#include "platform/x11/screen_changes.h"
+#include "platform/x11/window_presenter.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_input.h"
+#include "shell/backend.h"
+
+namespace quorvel {
+
+class X11Backend final : public Backend {
+ public:
+  // Takes the display, which stays open for the backend's life.
+  X11Backend(Display* display, const LaunchArgs& launch);
+  ~X11Backend() override;
+  X11Backend(const X11Backend&) = delete;
+  X11Backend& operator=(const X11Backend&) = delete;
+
+  // The close signal that ended the run, or 0 (see EndBySignal).
+  int ClosingSignal() const { return connection_.ClosingSignal(); }
+
+  void ReadEvents(BackendEvents& events, bool ask_system) override;
+  bool HasUnread() override;
+  void Wait(int timeout_ms) override { connection_.Wait(timeout_ms); }
+
+  WindowKind Kind() const override { return window_.Kind(); }
+  void CreateWindow(BackendEvents& events) override;
+  void ShowWindow() override { window_.Show(); }
+  void SetTitle(const std::string& title) override { window_.SetTitle(title); }
+  void FillScreen() override { window_.FillScreen(); }
+  Hwnd WindowHandle() const override { return static_cast<Hwnd>(window_.Id()); }
+  ClientSize WindowSize() const override { return window_.Size(); }
+  void DestroyWindow() override { window_.Destroy(); }
+  void SetPointerHidden(bool hidden) override { window_.SetPointerHidden(hidden); }
+
+  std::optional<ClientSize> ClientSizeOf(Hwnd window) override;
+  std::optional<Hwnd> Embed(Hwnd parent) override;
+  int32_t Place(const WindowPlacement& placement) override { return window_.Place(placement); }
+
+  void CreateFramebuffer(RasterSurface& surface) override;
+  void Present(const DirtyRects& rects, bool before_wait) override;
+
+  SaverClaim ClaimFullScreenSaver() override;
+  bool AnotherInstanceRunning() override;
+  Hwnd FindWindowTitled(const char* title) override;
+
+  float Timer() override;
+  double Monotonic() override;
+
+ private:
+  void Record(XEvent& event, BackendEvents& events);
+  // An error that no trap expected is a fault of the saver's own requests: one line on stderr,
+  // the windows destroyed, and the program ends with status 1.
+  void CheckOwnRequests();
+  // Frees the saver's resources on the server; inside a trap, before the display closes.
+  void FreeResources();
+
+  X11Connection connection_;
+  Display* display_;
+  XInputReader input_;
+  ScreenChanges screen_;
+  SaverWindow window_;
+  WindowPresenter presenter_;
+  // Neither an xscreensaver hack nor the windowed mode is the user's screen saver.
+  std::optional<InstanceLock> lock_;
+  SaverLock saver_lock_;
+};
+
+}  // namespace quorvel
