@@ -11,7 +11,8 @@
 
 #include "engine/raster.h"
 #include "platform/gtk/no_dialogs.h"
-#include "platform/wayland/wayland_host.h"
+#include "platform/wayland/wayland_backend.h"
+#include "shell/backend_host.h"
 #include "shell/no_window_events.h"
 #include "tests/platform/wayland/test_compositor.h"
 
@@ -27,12 +28,12 @@ constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kGreen = Rgb(0, 255, 0);
 constexpr Color kBlue = Rgb(0, 0, 255);
 
-// The saver's host on the test compositor, its window shown and pctMaze attached.
+// The saver's backend and host on the test compositor, its window shown and pctMaze attached.
 class Saver {
  public:
   Saver(TestCompositor& compositor, const WaylandLaunch& launch)
-      : host_(std::make_unique<WaylandHost>(wl_display_connect_to_fd(compositor.TakeClientFd()),
-                                            launch, dialogs_)) {
+      : backend_(wl_display_connect_to_fd(compositor.TakeClientFd()), launch),
+        host_(std::make_unique<BackendHost>(backend_, dialogs_, launch.command_line, 1)) {
     host_->CreateSaverWindow(events_);
     host_->ShowSaverWindow();
     // The core attaches pctMaze when the window's first activation comes.
@@ -71,7 +72,8 @@ class Saver {
  private:
   NoDialogs dialogs_;
   NoWindowEvents events_;
-  std::unique_ptr<WaylandHost> host_;
+  WaylandBackend backend_;
+  std::unique_ptr<BackendHost> host_;
   RasterSurface raster_;
 };
 
