@@ -248,7 +248,7 @@ void WaylandBackend::ReadEvents(BackendEvents& events, bool ask_system) {
     arrived_.push_back(SaverInput::Close);
   }
   if (life_ == Life::kShowing) MakeViews();
-  Settle(events);
+  Settle(events, false);
 }
 
 bool WaylandBackend::HasUnread() {
@@ -257,7 +257,8 @@ bool WaylandBackend::HasUnread() {
 
 void WaylandBackend::Wait(int timeout_ms) {
   Read(WaitLimitMs(timeout_ms));
-  if (events_ != nullptr) Settle(*events_);
+  // The program waits anyway: what the frame callback let go may wait for the other image.
+  if (events_ != nullptr) Settle(*events_, true);
 }
 
 int WaylandBackend::WaitLimitMs(int wanted_ms) const {
@@ -276,7 +277,7 @@ void WaylandBackend::Forward(BackendEvents& events) {
   }
 }
 
-void WaylandBackend::Settle(BackendEvents& events) {
+void WaylandBackend::Settle(BackendEvents& events, bool may_block) {
   Forward(events);
   if (presenting_) {
     AnswerConfigures();
@@ -287,7 +288,7 @@ void WaylandBackend::Settle(BackendEvents& events) {
         return Presentation::Due(*v, now);
       })) {
     // What waited for the compositor's frame goes now, with everything drawn since.
-    deferred_ = true;
+    deferred_ = !may_block;
     events.ShowPending();
     deferred_ = false;
   }
@@ -343,7 +344,7 @@ void WaylandBackend::AwaitDrawable() {
       break;
     }
     Read(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
-    if (events_ != nullptr) Settle(*events_);
+    if (events_ != nullptr) Settle(*events_, false);
   }
   presentation_.FinishSwitch();
 }

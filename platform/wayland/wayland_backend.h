@@ -119,8 +119,8 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   // Reads what the compositor sent, waiting up to timeout_ms, and follows what changed.
   void Read(int timeout_ms);
   // Hands what arrived to `events`, shows what waited for the compositor's frame, and answers
-  // the configures still unanswered.
-  void Settle(BackendEvents& events);
+  // the configures still unanswered. `may_block`: showing may wait for the other image.
+  void Settle(BackendEvents& events, bool may_block);
   void Forward(BackendEvents& events);
   void AnswerConfigures();
   // Returns once the raster draws into an image the compositor does not hold, or an input that
@@ -152,8 +152,8 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   Presentation presentation_;
   // Inside Present: what its reading meets waits for the next.
   bool presenting_ = false;
-  // A Present the backend asked for itself, to show what waited for a frame callback: it does
-  // not block.
+  // A Present the backend asked for itself from the pump, to show what waited for a frame
+  // callback: it does not block.
   bool deferred_ = false;
 };
 
