@@ -248,7 +248,13 @@ void WaylandBackend::ReadEvents(BackendEvents& events, bool ask_system) {
     arrived_.push_back(SaverInput::Close);
   }
   if (life_ == Life::kShowing) MakeViews();
-  Settle(events, false);
+  // Between the looks at the compositor (the engine pumps once per step) nothing new has come:
+  // a frame callback, a configure or a timeout waits for the next look, a millisecond at most.
+  if (ask_system) {
+    Settle(events, false);
+  } else {
+    Forward(events);
+  }
 }
 
 bool WaylandBackend::HasUnread() {
