@@ -1,7 +1,5 @@
 #include "platform/wayland/wayland_backend.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
 
