@@ -16,8 +16,9 @@
 #include "engine/render.h"
 #include "generators/generators.h"
 #include "platform/gtk/no_dialogs.h"
-#include "platform/wayland/wayland_host.h"
+#include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_main.h"
+#include "shell/backend_host.h"
 
 namespace quorvel {
 namespace {
@@ -64,7 +65,8 @@ int Run() {
   NoDialogs dialogs;
   WaylandLaunch launch;
   launch.command_line = "/s";
-  WaylandHost host(display, launch, dialogs);
+  WaylandBackend backend(display, launch);
+  BackendHost host(backend, dialogs, launch.command_line, 1);
   NoWindowEvents events;
   host.CreateSaverWindow(events);
   host.ShowSaverWindow();

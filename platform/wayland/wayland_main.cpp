@@ -1,5 +1,7 @@
 #include "platform/wayland/wayland_main.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/linux/host_services.h"
+#include "shell/backend_host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
@@ -29,11 +32,12 @@ int RunOnWayland(wl_display* display, const WaylandLaunch& launch, SettingsStore
     SaverSettings settings;
     // GTK finds the session's compositor by itself and opens its own connection.
     GtkDialogs dialogs;
-    WaylandHost host(display, launch, dialogs);
+    WaylandBackend backend(display, launch);
+    BackendHost host(backend, dialogs, launch.command_line, static_cast<uint32_t>(getpid()));
     Program program(host, store, settings);
     status = program.Run();
-    signal = host.ClosingSignal();
-    lost = host.LostConnection();
+    signal = backend.ClosingSignal();
+    lost = backend.LostConnection();
   }
   // As on X11, a display that goes away ends the program as a failure, with one line.
   if (lost) {

@@ -3,7 +3,7 @@
 
 #include <wayland-client.h>
 
-#include "platform/wayland/wayland_host.h"
+#include "platform/wayland/wayland_backend.h"
 #include "settings/store.h"
 
 namespace quorvel {

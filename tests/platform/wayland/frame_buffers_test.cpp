@@ -10,9 +10,7 @@
 #include <thread>
 
 #include "engine/raster.h"
-#include "platform/gtk/no_dialogs.h"
-#include "platform/wayland/wayland_host.h"
-#include "shell/no_window_events.h"
+#include "tests/platform/wayland/saver_on_compositor.h"
 #include "tests/platform/wayland/test_compositor.h"
 
 namespace quorvel {
@@ -21,59 +19,12 @@ namespace {
 using testing::CommittedFrame;
 using testing::OutputSpec;
 using testing::ReleasePolicy;
+using Saver = testing::SaverOnCompositor;
 using testing::TestCompositor;
 
 constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kGreen = Rgb(0, 255, 0);
 constexpr Color kBlue = Rgb(0, 0, 255);
-
-// The saver's host on the test compositor, its window shown and pctMaze attached.
-class Saver {
- public:
-  Saver(TestCompositor& compositor, const WaylandLaunch& launch)
-      : host_(std::make_unique<WaylandHost>(wl_display_connect_to_fd(compositor.TakeClientFd()),
-                                            launch, dialogs_)) {
-    host_->CreateSaverWindow(events_);
-    host_->ShowSaverWindow();
-    // The core attaches pctMaze when the window's first activation comes.
-    host_->PumpEvents();
-    raster_.Resize(host_->SaverClientSize().width, host_->SaverClientSize().height);
-    host_->AttachSurface(raster_);
-  }
-
-  RasterSurface& Raster() { return raster_; }
-
-  // Runs the host's pump, as the engine does between steps, until `done` or two seconds.
-  template <class Done>
-  bool PumpUntil(Done done) {
-    for (int i = 0; i < 2000; ++i) {
-      host_->PumpEvents();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
-
-  void PumpFor(int ms) {
-    PumpUntil([&] { return --ms <= 0; });
-  }
-
-  // The raster's stored pixels of `part`, as the compositor would read them from a buffer.
-  std::vector<uint32_t> Picture(const PixelRect& part) const {
-    std::vector<uint32_t> pixels;
-    for (int y = part.y; y < part.y + part.height; ++y) {
-      const uint32_t* row = raster_.Row(y);
-      pixels.insert(pixels.end(), row + part.x, row + part.x + part.width);
-    }
-    return pixels;
-  }
-
- private:
-  NoDialogs dialogs_;
-  NoWindowEvents events_;
-  std::unique_ptr<WaylandHost> host_;
-  RasterSurface raster_;
-};
 
 Color At(const CommittedFrame& frame, int x, int y) {
   return kXrgb8888.Decode(frame.pixels[static_cast<std::size_t>(y * frame.width + x)]);

@@ -40,6 +40,7 @@ constexpr uint32_t kDestroy = 0;
 // Event opcodes.
 constexpr uint32_t kXdgSurfaceConfigure = 0;
 constexpr uint32_t kToplevelConfigure = 0;
+constexpr uint32_t kToplevelClose = 1;
 
 std::vector<uint32_t> ReadPixels(wl_resource* buffer, int& width, int& height) {
   wl_shm_buffer* shm = wl_shm_buffer_get(buffer);
@@ -65,7 +66,7 @@ wl_resource* Object(const wl_argument& argument) {
 
 }  // namespace
 
-struct TestCompositor::State {
+struct TestCompositor::Server::State {
   struct Surface {
     State* state = nullptr;
     int index = 0;
@@ -89,7 +90,12 @@ struct TestCompositor::State {
   ReleasePolicy policy = ReleasePolicy::kAtOnce;
   std::vector<OutputSpec> outputs;
   wl_display* display = nullptr;
+  wl_client* client = nullptr;
   int client_fd = -1;
+  uint32_t capabilities = 0;
+  SeatDevices devices;
+  std::vector<bool> cursors_set;
+  bool hold_frames = false;
   std::list<Surface> surfaces;
   std::list<Held> held;
   std::vector<CommittedFrame> commits;
@@ -176,11 +182,7 @@ struct TestCompositor::State {
   void Commit(Surface& s) {
     if (s.xdg != nullptr && s.toplevel != nullptr && !s.configured) {
       s.configured = true;
-      wl_array states;
-      wl_array_init(&states);
-      wl_resource_post_event(s.toplevel, kToplevelConfigure, 0, 0, &states);
-      wl_array_release(&states);
-      wl_resource_post_event(s.xdg, kXdgSurfaceConfigure, ++serial);
+      Configure(s, 0, 0);
     }
     if (s.attached) {
       s.attached = false;
@@ -201,11 +203,31 @@ struct TestCompositor::State {
       if (previous != nullptr && previous != s.shown) Replaced(previous, s.damaged);
     }
     s.damaged = false;
+    if (!hold_frames) DoneFrames(s);
+  }
+
+  void DoneFrames(Surface& s) {
     for (wl_resource* frame : s.frames) {
       wl_callback_send_done(frame, 0);
       wl_resource_destroy(frame);
     }
     s.frames.clear();
+  }
+
+  Surface* SurfaceAt(int index) {
+    for (Surface& s : surfaces) {
+      if (s.index == index) return &s;
+    }
+    return nullptr;
+  }
+
+  void Configure(Surface& s, int width, int height) {
+    if (s.xdg == nullptr || s.toplevel == nullptr) return;
+    wl_array states;
+    wl_array_init(&states);
+    wl_resource_post_event(s.toplevel, kToplevelConfigure, width, height, &states);
+    wl_array_release(&states);
+    wl_resource_post_event(s.xdg, kXdgSurfaceConfigure, ++serial);
   }
 
   void Loop() {
@@ -229,7 +251,7 @@ struct TestCompositor::State {
 
 namespace {
 
-using State = TestCompositor::State;
+using State = TestCompositor::Server::State;
 
 State& StateOf(const void* implementation) {
   return *static_cast<State*>(const_cast<void*>(implementation));
@@ -342,6 +364,62 @@ int DispatchCompositor(const void* implementation, void* target, uint32_t opcode
   return 0;
 }
 
+void DestroyResource(wl_client*, wl_resource* resource) {
+  wl_resource_destroy(resource);
+}
+
+// A device's resource in its slot of the seat's devices, emptied again when the client destroys
+// it.
+void MakeDevice(wl_client* client, wl_resource* seat, const wl_interface* type,
+                const void* implementation, uint32_t id, wl_resource* SeatDevices::*slot) {
+  State& state = *static_cast<State*>(wl_resource_get_user_data(seat));
+  wl_resource* device = wl_resource_create(client, type, wl_resource_get_version(seat), id);
+  wl_resource_set_implementation(device, implementation, &state, [](wl_resource* r) {
+    SeatDevices& devices = static_cast<State*>(wl_resource_get_user_data(r))->devices;
+    for (wl_resource** d : {&devices.pointer, &devices.keyboard, &devices.touch}) {
+      if (*d == r) *d = nullptr;
+    }
+  });
+  state.devices.*slot = device;
+}
+
+constexpr struct wl_pointer_interface kPointer = {
+    .set_cursor =
+        [](wl_client*, wl_resource* pointer, uint32_t, wl_resource* surface, int32_t, int32_t) {
+          static_cast<State*>(wl_resource_get_user_data(pointer))
+              ->cursors_set.push_back(surface != nullptr);
+        },
+    .release = DestroyResource,
+};
+constexpr struct wl_keyboard_interface kKeyboard = {.release = DestroyResource};
+constexpr struct wl_touch_interface kTouch = {.release = DestroyResource};
+
+constexpr struct wl_seat_interface kSeat = {
+    .get_pointer =
+        [](wl_client* client, wl_resource* seat, uint32_t id) {
+          MakeDevice(client, seat, &wl_pointer_interface, &kPointer, id, &SeatDevices::pointer);
+        },
+    .get_keyboard =
+        [](wl_client* client, wl_resource* seat, uint32_t id) {
+          MakeDevice(client, seat, &wl_keyboard_interface, &kKeyboard, id, &SeatDevices::keyboard);
+        },
+    .get_touch =
+        [](wl_client* client, wl_resource* seat, uint32_t id) {
+          MakeDevice(client, seat, &wl_touch_interface, &kTouch, id, &SeatDevices::touch);
+        },
+    .release = DestroyResource,
+};
+
+void BindSeat(wl_client* client, void* data, uint32_t version, uint32_t id) {
+  State& state = *static_cast<State*>(data);
+  state.devices.seat =
+      wl_resource_create(client, &wl_seat_interface, static_cast<int>(version), id);
+  wl_resource_set_implementation(state.devices.seat, &kSeat, data, [](wl_resource* r) {
+    static_cast<State*>(wl_resource_get_user_data(r))->devices.seat = nullptr;
+  });
+  wl_seat_send_capabilities(state.devices.seat, state.capabilities);
+}
+
 template <int (*Dispatch)(const void*, void*, uint32_t, const wl_message*, wl_argument*)>
 void Bind(wl_client* client, void* data, uint32_t version, uint32_t id,
           const wl_interface* interface) {
@@ -351,11 +429,10 @@ void Bind(wl_client* client, void* data, uint32_t version, uint32_t id,
 
 }  // namespace
 
-TestCompositor::TestCompositor(const std::vector<OutputSpec>& outputs, ReleasePolicy policy)
-    : state_(std::make_unique<State>()) {
+TestCompositor::TestCompositor(const CompositorSpec& spec) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  s.policy = policy;
-  s.outputs = outputs;
+  s.policy = spec.policy;
+  s.outputs = spec.outputs;
   s.display = wl_display_create();
   wl_display_init_shm(s.display);
   wl_global_create(s.display, &wl_compositor_interface, 4, &s,
@@ -381,9 +458,13 @@ TestCompositor::TestCompositor(const std::vector<OutputSpec>& outputs, ReleasePo
           wl_output_send_done(r);
         });
   }
+  if (spec.seat.has_value()) {
+    s.capabilities = *spec.seat;
+    wl_global_create(s.display, &wl_seat_interface, 5, &s, BindSeat);
+  }
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) {
-    wl_client_create(s.display, fds[0]);
+    s.client = wl_client_create(s.display, fds[0]);
     s.client_fd = fds[1];
   }
   s.thread = std::thread([&s] { s.Loop(); });
@@ -428,6 +509,66 @@ int TestCompositor::WritesWhileHeld() {
     for (const State::Held& h : state_->held) writes += state_->Changed(h) ? 1 : 0;
   });
   return writes;
+}
+
+std::vector<bool> TestCompositor::CursorsSet() {
+  std::vector<bool> set;
+  Run([&] { set = state_->cursors_set; });
+  return set;
+}
+
+void TestCompositor::HoldFrames(bool hold) {
+  Run([&] {
+    state_->hold_frames = hold;
+    if (hold) return;
+    for (State::Surface& s : state_->surfaces) state_->DoneFrames(s);
+  });
+}
+
+void TestCompositor::Send(const std::function<void(Server&)>& events) {
+  Run([&] {
+    Server server(*state_);
+    events(server);
+  });
+}
+
+bool TestCompositor::WaitForDevices(const std::function<bool(const SeatDevices&)>& done,
+                                    std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    bool holds = false;
+    Run([&] { holds = done(state_->devices); });
+    if (holds) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+const SeatDevices& TestCompositor::Server::Devices() const {
+  return state_.devices;
+}
+
+wl_resource* TestCompositor::Server::Object(uint32_t id) const {
+  return wl_client_get_object(state_.client, id);
+}
+
+wl_resource* TestCompositor::Server::Surface(int index) const {
+  State::Surface* s = state_.SurfaceAt(index);
+  return s != nullptr ? s->resource : nullptr;
+}
+
+void TestCompositor::Server::SetCapabilities(uint32_t capabilities) {
+  state_.capabilities = capabilities;
+  if (state_.devices.seat != nullptr) wl_seat_send_capabilities(state_.devices.seat, capabilities);
+}
+
+void TestCompositor::Server::Configure(int index, int width, int height) {
+  if (State::Surface* s = state_.SurfaceAt(index)) state_.Configure(*s, width, height);
+}
+
+void TestCompositor::Server::Close(int index) {
+  State::Surface* s = state_.SurfaceAt(index);
+  if (s != nullptr && s->toplevel != nullptr) wl_resource_post_event(s->toplevel, kToplevelClose);
 }
 
 }  // namespace quorvel::testing

@@ -1,0 +1,160 @@
+// The saver on a Wayland compositor, as a Backend for BackendHost: one fullscreen xdg_toplevel
+// per output, each showing its part of one raster that spans the outputs' logical layout, or one
+// resizable window; the outputs followed as they come, change and go; input through the seat;
+// the cursor; presentation paced by frame callbacks; the instance and title locks and the clock.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/pacing.h"
+#include "platform/linux/host_services.h"
+#include "platform/linux/instance_lock.h"
+#include "platform/linux/saver_lock.h"
+#include "platform/linux/title_lock.h"
+#include "platform/wayland/connection.h"
+#include "platform/wayland/cursor.h"
+#include "platform/wayland/output_layout.h"
+#include "platform/wayland/outputs.h"
+#include "platform/wayland/presentation.h"
+#include "platform/wayland/seat.h"
+#include "platform/wayland/views.h"
+#include "shell/backend.h"
+
+namespace quorvel {
+
+struct WaylandLaunch {
+  std::string command_line;
+  // An ordinary resizable window of this logical size (0: a size of the compositor's or ours).
+  bool windowed = false;
+  int window_width = 0;
+  int window_height = 0;
+};
+
+class WaylandBackend final : public Backend, private GlobalListener, private ViewEvents {
+ public:
+  // The connection stays open for the backend's life and is closed with it.
+  WaylandBackend(wl_display* display, const WaylandLaunch& launch);
+  WaylandBackend(const WaylandBackend&) = delete;
+  WaylandBackend& operator=(const WaylandBackend&) = delete;
+
+  void ReadEvents(BackendEvents& events, bool ask_system) override;
+  bool HasUnread() override;
+  void Wait(int timeout_ms) override;
+
+  WindowKind Kind() const override {
+    return launch_.windowed ? WindowKind::Windowed : WindowKind::FullScreen;
+  }
+  void CreateWindow(BackendEvents& events) override;
+  void ShowWindow() override;
+  void SetTitle(const std::string& title) override;
+  void FillScreen() override {}
+  Hwnd WindowHandle() const override { return life_ != Life::kNone ? kSaverHandle : 0; }
+  ClientSize WindowSize() const override { return size_; }
+  void DestroyWindow() override;
+  void SetPointerHidden(bool hidden) override;
+
+  // No client can reach another's windows: nothing to measure, embed into or move.
+  std::optional<ClientSize> ClientSizeOf(Hwnd) override { return std::nullopt; }
+  std::optional<Hwnd> Embed(Hwnd) override { return std::nullopt; }
+  int32_t Place(const WindowPlacement&) override { return 0; }
+
+  void CreateFramebuffer(RasterSurface& surface) override;
+  void Present(const DirtyRects& rects, bool before_wait) override;
+
+  SaverClaim ClaimFullScreenSaver() override;
+  bool AnotherInstanceRunning() override;
+  Hwnd FindWindowTitled(const char* title) override;
+
+  float Timer() override { return LocalSecondsSinceMidnight(); }
+  double Monotonic() override { return SteadySeconds(); }
+
+  // The close signal that ended the run, or 0 (see EndBySignal).
+  int ClosingSignal() const { return connection_.ClosingSignal(); }
+  // Why the connection to the compositor broke while the program ran, once it has.
+  const std::optional<std::string>& LostConnection() const { return connection_.LostReason(); }
+
+ private:
+  static constexpr Hwnd kSaverHandle = 1;
+
+  // The saver window's life.
+  enum class Life {
+    kNone,       // not created
+    kCreated,    // created, not shown
+    kShowing,    // shown: its views are made at the next ReadEvents
+    kShown,      // its views are on the compositor
+    kVanished,   // the compositor went away; the close was reported
+    kDestroyed,  // closed by the core
+  };
+  bool WindowLives() const {
+    return life_ == Life::kCreated || life_ == Life::kShowing || life_ == Life::kShown;
+  }
+
+  // GlobalListener.
+  void OutputAnnounced(uint32_t name, uint32_t version, wl_output* output) override;
+  void SeatAnnounced(wl_seat* seat) override;
+  void GlobalRemoved(uint32_t name) override { outputs_.Removed(name); }
+  // ViewEvents.
+  void Configured(View& view) override;
+  void Entered(View& view) override;
+  void CloseRequested() override { arrived_.push_back(SaverInput::Close); }
+
+  void LayOut();
+  // Follows outputs that came, went or changed since the layout was made: their views, the
+  // layout, and a Resize for the core, which attaches the surface again for the new layout.
+  void FollowOutputs();
+  void MakeViews();
+  View& MakeView(Output* output, std::size_t part);
+  // One surface that follows the compositor's size: a window, or a saver without outputs.
+  void MakeOnlySurface();
+  void ApplyCursor();
+  std::optional<std::pair<double, double>> OriginOf(wl_surface* surface) const;
+
+  // Reads what the compositor sent, waiting up to timeout_ms, and follows what changed.
+  void Read(int timeout_ms);
+  // Hands what arrived to `events`, shows what waited for the compositor's frame, and answers
+  // the configures still unanswered. `may_block`: showing may wait for the other image.
+  void Settle(BackendEvents& events, bool may_block);
+  void Forward(BackendEvents& events);
+  void AnswerConfigures();
+  // Returns once the raster draws into an image the compositor does not hold, or an input that
+  // ends the saver waits.
+  void AwaitDrawable();
+  // How long a wait may block when it would block `wanted_ms`.
+  int WaitLimitMs(int wanted_ms) const;
+
+  WaylandLaunch launch_;
+  std::optional<InstanceLock> lock_;
+  SaverLock saver_lock_{WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"))};
+  TitleLock title_lock_;
+  // Destroyed last: every object below lives on it.
+  Connection connection_;
+  Outputs outputs_;
+  // What the seat, the views and the signals reported, in arrival order, until forwarded.
+  std::deque<SaverInput> arrived_;
+  std::unique_ptr<Seat> seat_;
+  std::optional<WaylandCursor> cursor_;
+  bool pointer_hidden_ = false;
+
+  BackendEvents* events_ = nullptr;
+  Life life_ = Life::kNone;
+  std::string title_;
+  OutputLayout layout_;
+  std::vector<OutputPlace> places_;  // what layout_ was made from
+  ClientSize size_;
+  ViewList views_;
+  Presentation presentation_;
+  // Inside Present: what its reading meets waits for the next.
+  bool presenting_ = false;
+  // A Present the backend asked for itself from the pump, to show what waited for a frame
+  // callback: it does not block.
+  bool deferred_ = false;
+};
+
+}  // namespace quorvel
