@@ -1,7 +1,5 @@
 #include "platform/web/web_backend.h"
 
-#include "platform/web/web_imports.h"
-
 namespace quorvel {
 namespace {
 
@@ -29,8 +27,8 @@ std::optional<SaverInput> SaverInputOf(WebActionKind kind) {
 
 }  // namespace
 
-WebBackend::WebBackend(ClientSize client, ClientSize page)
-    : client_(client), page_(page), last_yield_ms_(quorvel_now()) {}
+WebBackend::WebBackend(Browser& browser, ClientSize client, ClientSize page)
+    : browser_(browser), client_(client), page_(page), last_yield_ms_(browser.NowMs()) {}
 
 void WebBackend::Record(WebActionKind kind) {
   const std::optional<SaverInput> input = SaverInputOf(kind);
@@ -46,11 +44,11 @@ void WebBackend::Resize(ClientSize size) {
 
 void WebBackend::ReadEvents(BackendEvents& events, bool ask_system) {
   ++pumps_;
-  if (ask_system && quorvel_now() - last_yield_ms_ >= kFrameBudgetMs) {
+  if (ask_system && browser_.NowMs() - last_yield_ms_ >= kFrameBudgetMs) {
     // The browser paints the canvas while it has control: it must hold everything drawn so far.
     events.ShowPending();
-    quorvel_yield();
-    last_yield_ms_ = quorvel_now();
+    browser_.Yield();
+    last_yield_ms_ = browser_.NowMs();
   }
   // A program without a saver window (the options panel) has nobody to take the saver's input.
   const bool has_window = window_ != WindowState::None;
@@ -62,8 +60,8 @@ void WebBackend::ReadEvents(BackendEvents& events, bool ask_system) {
 }
 
 void WebBackend::Wait(int timeout_ms) {
-  quorvel_wait(static_cast<double>(timeout_ms));
-  last_yield_ms_ = quorvel_now();
+  browser_.Wait(static_cast<double>(timeout_ms));
+  last_yield_ms_ = browser_.NowMs();
 }
 
 void WebBackend::CreateWindow(BackendEvents&) {
@@ -77,7 +75,7 @@ Hwnd WebBackend::WindowHandle() const {
 void WebBackend::SetPointerHidden(bool hidden) {
   if (hidden == pointer_hidden_) return;
   pointer_hidden_ = hidden;
-  quorvel_cursor(hidden ? 0 : 1);
+  browser_.SetPointerVisible(!hidden);
 }
 
 std::optional<ClientSize> WebBackend::ClientSizeOf(Hwnd window) {
@@ -98,11 +96,11 @@ int32_t WebBackend::Place(const WindowPlacement& placement) {
 }
 
 float WebBackend::Timer() {
-  return static_cast<float>(quorvel_time_of_day());
+  return static_cast<float>(browser_.TimeOfDay());
 }
 
 double WebBackend::Monotonic() {
-  return quorvel_now() / kMsPerSecond;
+  return browser_.NowMs() / kMsPerSecond;
 }
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/web/browser.h"
 #include "platform/web/web_actions.h"
 #include "platform/web/web_canvas.h"
 #include "shell/backend.h"
@@ -20,7 +21,7 @@ constexpr Hwnd kSaverWindow = 2;
 class WebBackend final : public Backend {
  public:
   // client: the saver window's size in canvas pixels; page: the preview's element.
-  WebBackend(ClientSize client, ClientSize page);
+  WebBackend(Browser& browser, ClientSize client, ClientSize page);
 
   // An action of the saver window's kinds, from the page's script while the program waits.
   void Record(WebActionKind kind);
@@ -52,7 +53,7 @@ class WebBackend final : public Backend {
 
   int MostRectsPerFrame() const override { return WebCanvas::kMostUpdates; }
   void CreateFramebuffer(RasterSurface& surface) override { canvas_.Attach(surface); }
-  void Present(const DirtyRects& rects, bool) override { canvas_.Present(rects); }
+  void Present(const DirtyRects& rects, bool) override { canvas_.Present(rects, browser_); }
 
   // One page is one saver: no other instance can share its screen.
   SaverClaim ClaimFullScreenSaver() override { return SaverClaim::Claimed; }
@@ -65,6 +66,7 @@ class WebBackend final : public Backend {
  private:
   enum class WindowState { None, Created, Shown, Destroyed };
 
+  Browser& browser_;
   ClientSize client_;
   ClientSize page_;
   WindowState window_ = WindowState::None;

@@ -1,7 +1,5 @@
 #include "platform/web/web_canvas.h"
 
-#include "platform/web/web_imports.h"
-
 namespace quorvel {
 namespace {
 
@@ -19,12 +17,10 @@ void WebCanvas::Attach(RasterSurface& surface) {
   surface.AttachBuffer(pixels_.data(), width_, kCanvasFormat);
 }
 
-void WebCanvas::Present(const DirtyRects& rects) const {
+void WebCanvas::Present(const DirtyRects& rects, Browser& browser) const {
   if (pixels_.empty()) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(pixels_.data());
-  for (const PixelRect& r : rects) {
-    quorvel_present(bytes, width_, height_, r.x, r.y, r.width, r.height);
-  }
+  for (const PixelRect& r : rects) browser.Present(bytes, width_, height_, r);
 }
 
 }  // namespace quorvel

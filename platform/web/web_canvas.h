@@ -7,6 +7,7 @@
 
 #include "engine/frame_pacer.h"
 #include "engine/raster.h"
+#include "platform/web/browser.h"
 
 namespace quorvel {
 
@@ -18,7 +19,7 @@ class WebCanvas {
   // Hands `surface` a new frame of its size; the old one goes (after a resize).
   void Attach(RasterSurface& surface);
   // Puts the rectangles of the frame on the canvas.
-  void Present(const DirtyRects& rects) const;
+  void Present(const DirtyRects& rects, Browser& browser) const;
 
  private:
   std::vector<uint32_t> pixels_;

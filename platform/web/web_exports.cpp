@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/web/browser.h"
 #include "platform/web/local_storage_store.h"
 #include "platform/web/rgba.h"
 #include "platform/web/web_backend.h"
@@ -22,7 +23,7 @@ namespace {
 // Everything one program owns, in the order it is made.
 struct WebSession {
   WebSession(std::string command_line, ClientSize client, ClientSize page)
-      : backend(client, page),
+      : backend(browser, client, page),
         host(backend, dialogs, std::move(command_line), 0),
         program(host, store, settings) {}
   // Each action goes to whom it concerns, the saver window or the dialogs, in the order it came.
@@ -35,6 +36,7 @@ struct WebSession {
   }
   SaverSettings settings;
   LocalStorageStore store;
+  PageBrowser browser;
   WebBackend backend;
   WebDialogViews dialogs;
   BackendHost host;
