@@ -20,6 +20,8 @@ class WebDialogViews final : public DialogViews {
 
   void ShowOptions(frmOptions& dialog) override;
   bool Active() const override { return options_ != nullptr; }
+  // The page's script wakes the program's wait whenever it records an action.
+  bool InputWakesWaits() const override { return true; }
   // The page runs its panels itself.
   void Iterate() override {}
   void Deliver() override;

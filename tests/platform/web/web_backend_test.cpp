@@ -34,12 +34,16 @@ class FakeBrowser final : public Browser {
   std::vector<std::string> calls;
 };
 
-class NoDialogs final : public DialogViews {
+class FakeDialogs final : public DialogViews {
  public:
   void ShowOptions(frmOptions&) override {}
-  bool Active() const override { return false; }
+  bool Active() const override { return open; }
+  bool InputWakesWaits() const override { return wakes_waits; }
   void Iterate() override {}
   void Deliver() override {}
+
+  bool open = false;
+  bool wakes_waits = false;
 };
 
 class EventLog final : public SaverWindowEvents {
@@ -76,7 +80,7 @@ class WebBackendTest : public ::testing::Test {
 
   FakeBrowser browser;
   WebBackend backend{browser, ClientSize{40, 30}, ClientSize{20, 15}};
-  NoDialogs dialogs;
+  FakeDialogs dialogs;
   BackendHost host{backend, dialogs, "/s", 0};
   EventLog log;
   RasterSurface surface;
@@ -141,6 +145,22 @@ TEST_F(WebBackendTest, AWaitShowsEverythingDrawnAndCountsAsAHandBack) {
   EXPECT_TRUE(browser.calls.empty());
   Pump();
   EXPECT_EQ(log.events, (Calls{"move"}));
+}
+
+TEST_F(WebBackendTest, AnOpenDialogIsLookedAtOftenOnlyWhenItsInputLeavesTheWaitAsleep) {
+  struct Case {
+    bool open;
+    bool wakes_waits;
+    const char* wait;
+  };
+  for (const Case c : {Case{false, false, "wait 100"}, Case{true, false, "wait 10"},
+                       Case{true, true, "wait 100"}}) {
+    dialogs.open = c.open;
+    dialogs.wakes_waits = c.wakes_waits;
+    browser.calls.clear();
+    host.WaitForEvents();
+    EXPECT_EQ(browser.calls, (Calls{c.wait})) << c.open << c.wakes_waits;
+  }
 }
 
 TEST_F(WebBackendTest, ThePointerIsHiddenAndShownOncePerChangeOfTheCursorCounter) {
