@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kWsPopup = static_cast<int32_t>(0x80000000U);  // a borderless top-level window
 constexpr int kIdleWaitMs = 100;
 // The toolkit's own connection is not among what a backend waits on: a dialog is looked at this
-// often.
+// often, unless its input wakes the backend's wait anyway.
 constexpr int kDialogWaitMs = 10;
 // The pump asks the system for news at most this often; input still reaches the saver within it.
 constexpr auto kReadInterval = std::chrono::milliseconds(1);
@@ -157,7 +157,8 @@ void BackendHost::Wait(int timeout_ms) {
   // finished picture, not the last frame before it.
   ShowPending();
   if (!NothingPending()) return;
-  backend_.Wait(dialogs_.Active() ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
+  const bool look_at_dialogs = dialogs_.Active() && !dialogs_.InputWakesWaits();
+  backend_.Wait(look_at_dialogs ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
 }
 
 void BackendHost::WaitForEvents() {

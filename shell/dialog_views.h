@@ -15,6 +15,9 @@ class DialogViews {
   virtual void ShowOptions(frmOptions& dialog) = 0;
   // True while a dialog is open.
   virtual bool Active() const = 0;
+  // The dialogs' input ends the backend's wait by itself (they share its event loop), so an open
+  // dialog needs no looking at every few milliseconds.
+  virtual bool InputWakesWaits() const { return false; }
   // Runs the toolkit's pending work without blocking.
   virtual void Iterate() = 0;
   // Hands the recorded user actions to the models; a model may end the program from here.

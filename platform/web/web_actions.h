@@ -27,6 +27,11 @@ enum class WebActionKind : int32_t {
   AboutClose = 21,
 };
 
+// The saver window's kinds, which are its input; the rest are the dialogs'.
+constexpr bool IsSaverWindowAction(WebActionKind kind) {
+  return kind >= WebActionKind::Click && kind <= WebActionKind::Resize;
+}
+
 struct WebAction {
   WebActionKind kind = WebActionKind::Click;
   int32_t control = 0;

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/web/browser.h"
 #include "platform/web/local_storage_store.h"
 #include "platform/web/rgba.h"
-#include "platform/web/web_host.h"
+#include "platform/web/web_backend.h"
+#include "platform/web/web_dialog_views.h"
+#include "shell/backend_host.h"
 #include "shell/headless_render.h"
 #include "shell/program.h"
 
@@ -20,10 +23,23 @@ namespace {
 // Everything one program owns, in the order it is made.
 struct WebSession {
   WebSession(std::string command_line, ClientSize client, ClientSize page)
-      : host(std::move(command_line), client, page), program(host, store, settings) {}
+      : backend(browser, client, page),
+        host(backend, dialogs, std::move(command_line), 0),
+        program(host, store, settings) {}
+  // Each action goes to whom it concerns, the saver window or the dialogs, in the order it came.
+  void Record(WebAction action) {
+    if (IsSaverWindowAction(action.kind)) {
+      backend.Record(action.kind);
+    } else {
+      dialogs.Record(std::move(action));
+    }
+  }
   SaverSettings settings;
   LocalStorageStore store;
-  WebHost host;
+  PageBrowser browser;
+  WebBackend backend;
+  WebDialogViews dialogs;
+  BackendHost host;
   Program program;
 };
 
@@ -68,25 +84,25 @@ QUORVEL_EXPORT(quorvel_destroy) void quorvel_destroy(WebSession* session) {
 
 QUORVEL_EXPORT(quorvel_record)
 void quorvel_record(WebSession* session, int32_t kind, int32_t control, int32_t value) {
-  session->host.Record(
+  session->Record(
       quorvel::WebAction{static_cast<quorvel::WebActionKind>(kind), control, value, std::string()});
 }
 
 QUORVEL_EXPORT(quorvel_record_text)
 void quorvel_record_text(WebSession* session, int32_t kind, int32_t control, const char* text,
                          int32_t length) {
-  session->host.Record(quorvel::WebAction{static_cast<quorvel::WebActionKind>(kind), control, 0,
-                                          std::string(text, static_cast<std::size_t>(length))});
+  session->Record(quorvel::WebAction{static_cast<quorvel::WebActionKind>(kind), control, 0,
+                                     std::string(text, static_cast<std::size_t>(length))});
 }
 
 // The saver window's element now measures width x height canvas pixels.
 QUORVEL_EXPORT(quorvel_resize)
 void quorvel_resize(WebSession* session, int32_t width, int32_t height) {
-  session->host.Resize(ClientSize{width, height});
+  session->backend.Resize(ClientSize{width, height});
 }
 
 QUORVEL_EXPORT(quorvel_pumps) double quorvel_pumps(WebSession* session) {
-  return session->host.Pumps();
+  return session->backend.Pumps();
 }
 
 // The solved maze of one seeded cycle at width x height, drawn by quorvel-render's own code with

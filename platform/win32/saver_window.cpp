@@ -56,7 +56,7 @@ void SaverWindow::Show() {
   show_pending_ = true;
   if (!activation_queued_) {
     activation_queued_ = true;
-    queue_.push_back(Record::Activate);
+    inputs_.Push(SaverInput::Activate);
   }
 }
 
@@ -66,7 +66,7 @@ void SaverWindow::FinishShow() {
   if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) {
     // An embedding whose parent named no window left nothing to show the preview in; it ends,
     // rather than running on unseen.
-    if (GetAncestor(window_, GA_PARENT) == GetDesktopWindow()) queue_.push_back(Record::Close);
+    if (GetAncestor(window_, GA_PARENT) == GetDesktopWindow()) Record(SaverInput::Close);
     return;
   }
   ShowWindow(window_, SW_SHOW);
@@ -75,7 +75,7 @@ void SaverWindow::FinishShow() {
 }
 
 void SaverWindow::FollowParent() {
-  if (window_ == nullptr || closed_ || !attached_) return;
+  if (window_ == nullptr || inputs_.Closed() || !attached_) return;
   if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) return;
   // The window keeps WS_POPUP beside WS_CHILD, so GetParent would name its owner instead.
   HWND parent = GetAncestor(window_, GA_PARENT);
@@ -162,7 +162,8 @@ void SaverWindow::Present(FramePacer::Clock::time_point now, bool all) {
 }
 
 void SaverWindow::Close() {
-  closed_ = true;
+  Present(FramePacer::Clock::now(), true);
+  inputs_.Close();
 }
 
 void SaverWindow::Paint() {
@@ -186,7 +187,11 @@ void SaverWindow::RecordMouseMove() {
   GetCursorPos(&now);
   if (now.x == last_cursor_.x && now.y == last_cursor_.y) return;
   last_cursor_ = now;
-  queue_.push_back(Record::MouseMove);
+  Record(SaverInput::MouseMove);
+}
+
+void SaverWindow::Record(SaverInput input) {
+  if (!inputs_.Closed()) inputs_.Push(input);
 }
 
 LRESULT CALLBACK SaverWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -208,7 +213,7 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // System keys too (Alt, F10): they must not open the window menu behind the saver's back.
-      if (!closed_) queue_.push_back(Record::KeyDown);
+      Record(SaverInput::KeyDown);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -218,29 +223,30 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     // preview's host either.
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-      if (!closed_) queue_.push_back(Record::Click);
+      Record(SaverInput::Click);
       return 0;
     case WM_MOUSEMOVE:
-      if (!closed_) RecordMouseMove();
+      if (!inputs_.Closed()) RecordMouseMove();
       return 0;
     case WM_CLOSE:
       // The core decides: QueryUnload shows the cursor and ends the program.
-      if (!closed_) queue_.push_back(Record::Close);
+      Record(SaverInput::Close);
       return 0;
     case WM_DESTROY:
       // Destroyed by someone else: a preview host that destroys its window takes the embedded
       // saver with it without WM_CLOSE. The saver ends as if closed instead of running on.
-      if (!closed_) queue_.push_back(Record::Close);
+      Record(SaverInput::Close);
       break;
     case WM_SIZE:
       // A new client size (a preview parent that resized its child, the virtual screen grown or
       // shrunk): the core lays out a new maze once the surface it draws on is attached.
-      if (!closed_ && attached_ && Client() != ClientSize{bitmap_width_, bitmap_height_})
-        queue_.push_back(Record::Resize);
+      if (attached_ && Client() != ClientSize{bitmap_width_, bitmap_height_})
+        Record(SaverInput::Resize);
       break;
     case WM_DISPLAYCHANGE:
       // Monitors added or removed: the full-screen window covers the new virtual screen.
-      if (!closed_ && (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) CoverVirtualScreen();
+      if (!inputs_.Closed() && (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0)
+        CoverVirtualScreen();
       break;
     case WM_ERASEBKGND:
       // WM_PAINT paints every pixel itself once the surface is attached.
@@ -256,13 +262,8 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void SaverWindow::Deliver() {
-  while (!queue_.empty()) {
-    const Record record = queue_.front();
-    queue_.pop_front();
-    if (closed_) continue;
-    if (record == Record::Close) Close();
-    quorvel::Deliver(events_, record);
-  }
+  // A close shows everything drawn before QueryUnload runs, as a wait would.
+  inputs_.Deliver(events_, [this] { Present(FramePacer::Clock::now(), true); });
 }
 
 }  // namespace quorvel

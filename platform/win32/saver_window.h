@@ -1,18 +1,20 @@
 // frmSSMain's native window: a borderless black popup over the whole virtual screen, kept out of
 // the task bar by a hidden owner (a tool window would stay out too, but a window manager then
-// gives it no keyboard focus). Its window procedure only records what happened; Deliver hands the
-// records to the core from the pump's own frame, so no core handler (nor the throw of EndProgram)
-// ever runs inside a window procedure. It also puts pctMaze on screen: the engine draws straight
-// into a DIB section, the changed rectangles are blitted from it at most once per display frame
-// through the window's own device context, and WM_PAINT repaints from the same image.
+// gives it no keyboard focus). Its window procedure only records what happened in the input
+// queue every backend shares (arrival order, the first activation among it, a burst of resizes as
+// one, nothing after a close); Deliver hands the records to the core from the pump's own frame, so
+// no core handler (nor the throw of EndProgram) ever runs inside a window procedure. It also puts
+// pctMaze on screen: the engine draws straight into a DIB section, the changed rectangles are
+// blitted from it at most once per display frame through the window's own device context, and
+// WM_PAINT repaints from the same image.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "engine/frame_pacer.h"
 #include "engine/raster.h"
 #include "shell/host.h"
+#include "shell/input_queue.h"
 
 #include "platform/win32/windows_api.h"
 
@@ -43,14 +45,14 @@ class SaverWindow final {
 
   void AttachSurface(RasterSurface& surface);
   void SetAutoRedraw(bool on) { auto_redraw_ = on; }
-  // The window is closing: it takes no more input. It stays on screen for the moments until the
-  // program ends, which takes it away without waiting for the window system.
+  // The window is closing: it shows everything drawn and takes no more input. It stays on screen
+  // for the moments until the program ends, which takes it away without waiting for the window
+  // system.
   void Close();
-  bool Closed() const { return closed_; }
   // Shown and not yet closed: the program lives on while this holds.
-  bool Open() const { return activation_queued_ && !closed_; }
+  bool Open() const { return activation_queued_ && !inputs_.Closed(); }
 
-  bool HasQueued() const { return !queue_.empty(); }
+  bool HasQueued() const { return !inputs_.Empty(); }
   // Hands every queued record to the core, oldest first. Handlers may pump and so call this
   // again from inside; each record is taken off the queue before its handler runs.
   void Deliver();
@@ -60,8 +62,8 @@ class SaverWindow final {
   void Present(FramePacer::Clock::time_point now, bool all);
 
  private:
-  using Record = SaverInput;
-
+  // Queues an input unless the window is closing.
+  void Record(SaverInput input);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void RecordMouseMove();
@@ -71,10 +73,9 @@ class SaverWindow final {
   HINSTANCE instance_;
   SaverWindowEvents& events_;
   HWND window_ = nullptr;
-  std::deque<Record> queue_;
+  InputQueue inputs_;
   bool activation_queued_ = false;
   bool show_pending_ = false;
-  bool closed_ = false;
   bool auto_redraw_ = false;
   bool attached_ = false;  // the core draws on a surface of the bitmap's size
   POINT last_cursor_{};
