@@ -65,7 +65,7 @@ class Backend {
   // --- the saver window
   virtual WindowKind Kind() const = 0;
   // Makes the window, not shown yet; what happens to it is reported to `events`.
-  virtual void CreateWindow(BackendEvents& events) = 0;
+  virtual void MakeWindow(BackendEvents& events) = 0;
   // Shows it, at the latest by the next ReadEvents.
   virtual void ShowWindow() = 0;
   virtual void SetTitle(const std::string& title) = 0;

@@ -50,7 +50,7 @@ int32_t BackendHost::ShowCursor(bool show) {
 
 void BackendHost::CreateSaverWindow(SaverWindowEvents& events) {
   events_ = &events;
-  backend_.CreateWindow(*this);
+  backend_.MakeWindow(*this);
 }
 
 void BackendHost::ShowSaverWindow() {
@@ -186,8 +186,10 @@ void BackendHost::PumpEvents() {
 
 void BackendHost::DeliverInputs() {
   if (events_ == nullptr) {
-    // A close before any saver window exists (a signal during start-up) still ends cleanly.
+    // A close before any saver window exists (a signal during start-up) still ends cleanly;
+    // anything else has no window to reach, and kept queued it would keep every wait awake.
     if (inputs_.CloseQueued()) EndProgram();
+    inputs_.Clear();
     return;
   }
   inputs_.Deliver(*events_, [this] { StopPresenting(); });

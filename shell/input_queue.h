@@ -23,6 +23,7 @@ class InputQueue {
   // A close has been delivered (or the window closed): nothing more is.
   bool Closed() const { return closed_; }
   void Close() { closed_ = true; }
+  void Clear() { queue_.clear(); }
 
   // Hands every queued input to `events`, oldest first; `closing` runs just before a Close's
   // handler. Handlers may pump and so deliver from inside: each input leaves the queue before its

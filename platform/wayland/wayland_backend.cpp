@@ -61,7 +61,7 @@ Hwnd WaylandBackend::FindWindowTitled(const char* title) {
 
 // --- the window
 
-void WaylandBackend::CreateWindow(BackendEvents& events) {
+void WaylandBackend::MakeWindow(BackendEvents& events) {
   assert(life_ == Life::kNone && "the saver window is created once");
   events_ = &events;
   life_ = Life::kCreated;

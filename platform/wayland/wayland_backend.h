@@ -51,7 +51,7 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   WindowKind Kind() const override {
     return launch_.windowed ? WindowKind::Windowed : WindowKind::FullScreen;
   }
-  void CreateWindow(BackendEvents& events) override;
+  void MakeWindow(BackendEvents& events) override;
   void ShowWindow() override;
   void SetTitle(const std::string& title) override;
   void FillScreen() override {}

@@ -64,7 +64,7 @@ void WebBackend::Wait(int timeout_ms) {
   last_yield_ms_ = browser_.NowMs();
 }
 
-void WebBackend::CreateWindow(BackendEvents&) {
+void WebBackend::MakeWindow(BackendEvents&) {
   window_ = WindowState::Created;
 }
 

@@ -36,7 +36,7 @@ class WebBackend final : public Backend {
 
   // The saver covers the page, or fills its preview's element.
   WindowKind Kind() const override { return WindowKind::FullScreen; }
-  void CreateWindow(BackendEvents&) override;
+  void MakeWindow(BackendEvents&) override;
   void ShowWindow() override { window_ = WindowState::Shown; }
   // The page has its own title.
   void SetTitle(const std::string&) override {}

@@ -77,7 +77,7 @@ bool X11Backend::HasUnread() {
   return window_.MapPending() || connection_.HasUnread();
 }
 
-void X11Backend::CreateWindow(BackendEvents& events) {
+void X11Backend::MakeWindow(BackendEvents& events) {
   window_.Create(events, input_.DeleteWindowAtom());
   if (window_.Kind() == WindowKind::FullScreen) screen_.Watch(display_, connection_.Root());
 }

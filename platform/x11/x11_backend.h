@@ -35,7 +35,7 @@ class X11Backend final : public Backend {
   void Wait(int timeout_ms) override { connection_.Wait(timeout_ms); }
 
   WindowKind Kind() const override { return window_.Kind(); }
-  void CreateWindow(BackendEvents& events) override;
+  void MakeWindow(BackendEvents& events) override;
   void ShowWindow() override { window_.Show(); }
   void SetTitle(const std::string& title) override { window_.SetTitle(title); }
   void FillScreen() override { window_.FillScreen(); }

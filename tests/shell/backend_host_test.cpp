@@ -43,7 +43,7 @@ class ScriptedBackend final : public Backend {
   bool HasUnread() override { return unread; }
   void Wait(int timeout_ms) override { log.push_back("wait " + std::to_string(timeout_ms)); }
   WindowKind Kind() const override { return kind; }
-  void CreateWindow(BackendEvents& e) override { events = &e; }
+  void MakeWindow(BackendEvents& e) override { events = &e; }
   void ShowWindow() override {}
   void SetTitle(const std::string&) override {}
   void FillScreen() override {}
@@ -166,6 +166,14 @@ TEST_F(BackendHostTest, NothingReachesTheCoreAfterAClose) {
   surface.FilledBox(5, 5, 9, 9, 0x010203);
   host.WaitForInput(0.5);
   EXPECT_EQ(backend.Take("present").size(), presents.size());
+}
+
+TEST_F(BackendHostTest, InputBeforeAnyWindowIsDroppedSoWaitsCanBlock) {
+  backend.script.push_back([](BackendEvents& e) { e.Input(SaverInput::MouseMove); });
+  backend.clock = 1.0;
+  host.PumpEvents();
+  host.WaitForInput(0.5);
+  EXPECT_EQ(backend.Take("wait"), (std::vector<std::string>{"wait 500"}));
 }
 
 TEST_F(BackendHostTest, ACloseBeforeAnyWindowEndsTheProgram) {
