@@ -20,8 +20,8 @@ class GtkDialogViews final : public DialogViews {
   void Iterate() override;
   void Deliver() override;
 
-  // The views' widgets and the queue of recorded actions; public only so that the toolkit's
-  // callbacks in the implementation file can reach it.
+  // The views' widgets and the queue of recorded actions (gtk_dialog_state.h); public only so
+  // that the toolkit's callbacks (gtk_recorded_actions.cpp) can reach it.
   struct State;
 
  private:
