@@ -76,8 +76,9 @@ expect_running() {
 }
 
 # What is drawn is on screen before a wait hands control back: during carving two pictures a
-# moment apart differ (the steps reach the screen as they are drawn), and after the solve, in the
-# pause, the picture is the finished one (the route's colour over much of the maze) and still.
+# moment apart differ (the steps reach the screen as they are drawn), and each pause shows the
+# picture finished: after the carving the start marker (drawn last, just before the pause), after
+# the solve the route's colour over much of the maze.
 shown_before_wait() {
   c_begin
   c_store GenSpeed 10
@@ -99,19 +100,26 @@ shown_before_wait() {
   c_store MaxCellSize 25
   c_start saver
   c_wait_picture
-  local end=$((SECONDS + 40)) solved=
-  while ((SECONDS < end)); do
-    c_shot "$Q_TMP/pause1.png"
-    if p_solved "$Q_TMP/pause1.png"; then
-      sleep 0.4
-      c_shot "$Q_TMP/pause2.png"
-      # The route complete and nothing moving: the pause after the solve.
-      p_differ "$Q_TMP/pause1.png" "$Q_TMP/pause2.png" || { solved=1 && break; }
+  local end=$((SECONDS + 60)) carved= solved= marker path
+  while ((SECONDS < end)) && [[ -z $carved || -z $solved ]]; do
+    c_shot "$Q_TMP/still1.png"
+    sleep 0.4
+    c_shot "$Q_TMP/still2.png"
+    # Nothing moving: a pause.
+    p_differ "$Q_TMP/still1.png" "$Q_TMP/still2.png" && continue
+    p_scheme "$Q_TMP/still1.png" >/dev/null || continue
+    marker=$(p_count "$Q_TMP/still1.png" "$(p_start_marker "$Q_TMP/still1.png")")
+    ((marker > 0)) || q_fail "a pause shows a maze without its start marker: the last drawing is not on screen"
+    if p_solved "$Q_TMP/still1.png"; then
+      solved=1
+      c_keep_shot "$Q_TMP/still1.png" solved.png
+    else
+      carved=1
+      c_keep_shot "$Q_TMP/still1.png" carved.png
     fi
-    sleep 0.2
   done
-  [[ -n $solved ]] || q_fail "no still picture of a solved maze within 40s"
-  c_keep_shot "$Q_TMP/pause1.png" solved.png
+  [[ -n $carved ]] || q_fail "no still picture of a carved maze within 60s"
+  [[ -n $solved ]] || q_fail "no still picture of a solved maze within 60s"
   c_key
   expect_ends 0 "a key"
 }

@@ -57,6 +57,14 @@ p_same_maze() {
   ((walled == 0))
 }
 
+# p_start_marker FILE: the start marker's colour in the scheme the picture shows: green in the
+# first scheme, the route's colour in the others.
+p_start_marker() {
+  local c
+  read -ra c <<<"$(p_scheme "$1")"
+  if [[ ${c[0]} == 192,192,192 ]]; then echo 0,255,0; else echo "${c[3]}"; fi
+}
+
 # p_solved FILE: the picture shows a maze with the route's colour on more than a marker's worth of
 # pixels (the start marker has the route's colour in most schemes).
 p_solved() {
