@@ -2,7 +2,21 @@
 # its adapter (adapters/BACKEND.sh), under that backend's real server.
 #   bash contract.sh BACKEND              runs every behaviour, one process each, and prints a table
 #   bash contract.sh BACKEND BEHAVIOUR    runs one: status 0 passes, 77 does not apply, else fails
-# QUORVEL_CONTRACT=REGEX runs only the behaviours whose names match.
+# QUORVEL_CONTRACT=REGEX runs only the behaviours whose names match; QUORVEL_SHOTS=DIR keeps the
+# pause pictures there.
+#
+# An adapter defines, for its backend:
+#   C_LACKS[ABILITY]   why the backend has no window, resize, move, restack, signal, locks,
+#                      settings or separate_moves (queued moves kept apart), unset where it has
+#                      them; C_TERM_STATUS, the status SIGTERM gives
+#   c_begin            a private server (and a fresh settings store)
+#   c_store KEY TEXT   a stored setting for the next start
+#   c_start saver|window, c_start_resizable W H, c_start_whole (a mode that shows the whole
+#                      maze on screen), c_wait_picture [SECONDS], c_shot FILE
+#   c_key, c_click, c_move, c_burst INPUT... (move or key, queued together), c_close, c_term
+#   c_running, c_wait_end SECONDS (sets C_STATUS)
+#   c_window_move, c_window_restack, c_window_resize W H, c_pointer (hidden or visible)
+#   c_lock_paths, c_plant_lock KIND PATH, C_OTHER_USER; c_read_settings FILE (KEY=TEXT lines)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 backend=${1:?usage: contract.sh BACKEND [BEHAVIOUR]}
@@ -84,21 +98,21 @@ shown_before_wait() {
   c_store GenSpeed 10
   c_store MinCellSize 4
   c_store MaxCellSize 4
-  c_start saver
+  c_start_whole
   c_wait_picture
   c_shot "$Q_TMP/step1.png"
   sleep 0.7
   c_shot "$Q_TMP/step2.png"
   p_same_scheme "$Q_TMP/step1.png" "$Q_TMP/step2.png" || q_fail "a new maze between two steps"
   p_differ "$Q_TMP/step1.png" "$Q_TMP/step2.png" || q_fail "the carving does not reach the screen"
-  c_key
-  expect_ends 0 "a key"
+  c_close
+  expect_ends 0 "a close request"
 
   c_store GenSpeed 1
   c_store SolveSpeed 1
   c_store MinCellSize 25
   c_store MaxCellSize 25
-  c_start saver
+  c_start_whole
   c_wait_picture
   local end=$((SECONDS + 60)) carved= solved= marker path
   while ((SECONDS < end)) && [[ -z $carved || -z $solved ]]; do
@@ -109,7 +123,9 @@ shown_before_wait() {
     p_differ "$Q_TMP/still1.png" "$Q_TMP/still2.png" && continue
     p_scheme "$Q_TMP/still1.png" >/dev/null || continue
     marker=$(p_count "$Q_TMP/still1.png" "$(p_start_marker "$Q_TMP/still1.png")")
-    ((marker > 0)) || q_fail "a pause shows a maze without its start marker: the last drawing is not on screen"
+    if ((marker == 0)); then
+      q_fail "a pause shows a maze without its start marker: the last drawing is not on screen"
+    fi
     if p_solved "$Q_TMP/still1.png"; then
       solved=1
       c_keep_shot "$Q_TMP/still1.png" solved.png
@@ -120,8 +136,8 @@ shown_before_wait() {
   done
   [[ -n $carved ]] || q_fail "no still picture of a carved maze within 60s"
   [[ -n $solved ]] || q_fail "no still picture of a solved maze within 60s"
-  c_key
-  expect_ends 0 "a key"
+  c_close
+  expect_ends 0 "a close request"
 }
 
 # The pointer is hidden over the full-screen saver and shown over the windowed one.
@@ -187,8 +203,9 @@ move_is_no_resize() {
   expect_ends 0 "a close request"
 }
 
-# Input queued together reaches the saver in the order it came: three pointer moves and then a
-# key, all sent at once, end it (the key, whatever counted the moves); three moves alone do not.
+# Input queued together reaches the saver whole and in the order it came: three pointer moves
+# sent at once leave it running, three moves and then a key end it, and so do four moves at once
+# (none of them merged into another).
 input_in_order() {
   c_begin
   c_store IgnoreMouse False
@@ -204,6 +221,12 @@ input_in_order() {
   c_wait_picture
   c_burst move move move key
   expect_ends 0 "three moves and a key sent at once"
+  # Each queued move counts: four at once are the fourth move.
+  c_needs separate_moves rest
+  c_start saver
+  c_wait_picture
+  c_burst move move move move
+  expect_ends 0 "four moves sent at once"
 }
 
 # A key, a click and the fourth pointer move end the saver with status 0; the third move does not.

@@ -97,6 +97,7 @@ for patch in "${patches[@]}"; do
     failed=$(sed -n 's/^[a-z0-9]* *\([a-z_]*\) *FAILS.*/\1/p' "$scratch/$name-$backend.log" | tr '\n' ' ')
     if [[ -n $failed ]]; then
       echo "$name on $backend: caught by ${failed% }"
+      grep -h '^ *FAIL:' "$scratch/$name-$backend.log" | sed 's/^ */    /'
     else
       echo "$name on $backend: MISSED"
       sed 's/^/    /' "$scratch/$name-$backend.log"

@@ -53,6 +53,9 @@ c_wait_size() {
 
 c_start_resizable() { c_start window "$@"; }
 
+# The full-screen maze spans outputs of two heights, so part of it lies where no output shows it.
+c_start_whole() { c_start window 800 600; }
+
 c_wait_picture() {
   local end=$((SECONDS + ${1:-40}))
   while ((SECONDS < end)); do
@@ -64,16 +67,13 @@ c_wait_picture() {
   q_fail "no maze within ${1:-40}s"
 }
 
-# c_shot FILE [CURSOR]: the first output under the full-screen saver, else the window's content;
-# with CURSOR the pointer drawn in too.
+# c_shot FILE: both outputs under the full-screen saver (its one maze spans them), else the
+# window's content.
 c_shot() {
-  local flags=()
-  [[ -n ${2:-} ]] && flags=(-c)
   if [[ $C_MODE == saver ]]; then
-    q_nobody grim "${flags[@]}" -o HEADLESS-1 "$Q_SHOTS/shot.png" || q_fail "screenshot failed"
+    q_nobody grim "$Q_SHOTS/shot.png" || q_fail "screenshot failed"
   else
-    q_nobody grim "${flags[@]}" -g "$(c_window_rect)" "$Q_SHOTS/shot.png" ||
-      q_fail "screenshot failed"
+    q_nobody grim -g "$(c_window_rect)" "$Q_SHOTS/shot.png" || q_fail "screenshot failed"
   fi
   mv "$Q_SHOTS/shot.png" "$1"
 }

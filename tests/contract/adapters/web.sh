@@ -29,6 +29,7 @@ c_begin() {
 
 c_store() { c_web store "$1" "$2" >/dev/null; }
 c_start() { c_web start >/dev/null; }
+c_start_whole() { c_start; }
 # The saver covering a page of that size; a resize is the page's.
 c_start_resizable() {
   c_web viewport "$1" "$2" >/dev/null

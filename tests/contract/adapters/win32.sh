@@ -5,6 +5,7 @@ source "$QUORVEL_WINE_LIB"
 declare -A C_LACKS=(
   [resize]="the Windows saver covers the screen, and its preview lives in a child window of the host's process, which Wine shows no picture of"
   [window]="the Windows saver has no windowed mode; its preview lives in a child window of the host's process, which Wine shows no picture of"
+  [separate_moves]="Windows keeps one WM_MOUSEMOVE for the moves queued before the saver reads them"
   [signal]="Windows programs are not ended by SIGTERM; the system closes a saver with WM_CLOSE"
   [locks]="the Windows saver keeps no lock files: a second saver finds the first by its window"
 )
@@ -22,6 +23,8 @@ c_start() {
   Q_PID=$QW_PID
   C_WINDOW=$(q_wait_window QuorvelSaver 30) || exit 1
 }
+
+c_start_whole() { c_start saver; }
 
 c_wait_picture() {
   local end=$((SECONDS + ${1:-40}))

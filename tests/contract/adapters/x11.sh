@@ -32,6 +32,8 @@ c_start() {
 
 c_start_resizable() { c_start window "$@"; }
 
+c_start_whole() { c_start saver; }
+
 c_wait_picture() {
   local end=$((SECONDS + ${1:-40}))
   while ((SECONDS < end)); do
