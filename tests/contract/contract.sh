@@ -16,6 +16,8 @@
 #   c_key, c_click, c_move, c_burst INPUT... (move or key, queued together), c_close, c_term
 #   c_running, c_wait_end SECONDS (sets C_STATUS)
 #   c_window_move, c_window_restack, c_window_resize W H, c_pointer (hidden or visible)
+#   c_watch SECONDS FILE the milliseconds at which the saver's picture changed (unless
+#                      C_LACKS[watch])
 #   c_lock_paths, c_plant_lock KIND PATH, C_OTHER_USER; c_read_settings FILE (KEY=TEXT lines)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -136,6 +138,23 @@ shown_before_wait() {
   done
   [[ -n $carved ]] || q_fail "no still picture of a carved maze within 60s"
   [[ -n $solved ]] || q_fail "no still picture of a solved maze within 60s"
+  # How long each picture stood: the pauses' 2.5 s, and the steps' few milliseconds. A picture
+  # that stands a good part of a second and then changes within a pause is one that waited on
+  # screen for what had been drawn before the wait.
+  if [[ -z ${C_LACKS[watch]:-} ]]; then
+    c_watch 8 "$Q_TMP/changes"
+    local stood
+    # The first picture was on screen before the watch began.
+    stood=$(awk 'NR > 2 { print $1 - last } { last = $1 }' "$Q_TMP/changes" | tr '\n' ' ')
+    echo "pictures stood (ms): $stood"
+    local pauses=0 ms
+    for ms in $stood; do
+      ((ms >= 2000)) && pauses=$((pauses + 1))
+      ((ms > 120 && ms < 1500)) &&
+        q_fail "a picture stood ${ms} ms before what was drawn before the wait reached the screen"
+    done
+    ((pauses >= 2)) || q_fail "fewer than two pauses seen in 8s: $stood"
+  fi
   c_close
   expect_ends 0 "a close request"
 }

@@ -6,6 +6,7 @@ source "$QUORVEL_WAYLAND_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/linux_common.sh"
 
 declare -A C_LACKS=(
+  [watch]="grim takes a picture in a tenth of a second or more, too slow to time the pictures"
   [restack]="a Wayland client is never told where it stands among the windows"
 )
 C_TERM_STATUS=143

@@ -5,6 +5,7 @@ source "$QUORVEL_LIB"
 : "${QUORVEL_WEB_SITE:?the built site (scripts/web)}"
 declare -A C_LACKS=(
   [window]="the page has no windowed saver: its saver always covers the page"
+  [watch]="a screenshot of the page takes too long to time the pictures"
   [move]="a page cannot move its browser window"
   [restack]="a page cannot restack its browser window"
   [signal]="a page gets no signals; the page's own close is its only end from outside"

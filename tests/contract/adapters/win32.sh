@@ -26,6 +26,9 @@ c_start() {
 
 c_start_whole() { c_start saver; }
 
+# c_watch SECONDS FILE: the moments the saver's window changed, read back from the server.
+c_watch() { "$QUORVEL_TEST_X_PROBE" watch "$C_WINDOW" "$1" >"$2" || q_fail "cannot watch the window"; }
+
 c_wait_picture() {
   local end=$((SECONDS + ${1:-40}))
   while ((SECONDS < end)); do
