@@ -186,7 +186,7 @@ move_is_no_resize() {
   c_start_resizable 640 480
   c_wait_picture
   c_shot "$Q_TMP/before.png"
-  local change n=0
+  local change
   for change in move restack; do
     if [[ -n ${C_LACKS[$change]:-} ]]; then
       echo "no $change: ${C_LACKS[$change]}"
@@ -198,7 +198,6 @@ move_is_no_resize() {
     p_same_maze "$Q_TMP/before.png" "$Q_TMP/after-$change.png" ||
       q_fail "a window $change started a new maze"
     cp "$Q_TMP/after-$change.png" "$Q_TMP/before.png"
-    n=$((n + 1))
   done
   c_window_resize 480 360
   # The new maze: 4-pixel cells filling the new size, not the old picture (which a page shows
