@@ -139,19 +139,21 @@ shown_before_wait() {
   [[ -n $carved ]] || q_fail "no still picture of a carved maze within 60s"
   [[ -n $solved ]] || q_fail "no still picture of a solved maze within 60s"
   # How long each picture stood: the pauses' 2.5 s, and the steps' few milliseconds. A picture
-  # that stands a good part of a second and then changes within a pause is one that waited on
-  # screen for what had been drawn before the wait.
+  # that stands a good part of a second and then changes into the rest of a pause is one that
+  # waited on screen for what had been drawn before the wait.
   if [[ -z ${C_LACKS[watch]:-} ]]; then
     c_watch 8 "$Q_TMP/changes"
     local stood
     # The first picture was on screen before the watch began.
     stood=$(awk 'NR > 2 { print $1 - last } { last = $1 }' "$Q_TMP/changes" | tr '\n' ' ')
     echo "pictures stood (ms): $stood"
-    local pauses=0 ms
+    local pauses=0 ms before=0
     for ms in $stood; do
       ((ms >= 2000)) && pauses=$((pauses + 1))
-      ((ms > 120 && ms < 1500)) &&
-        q_fail "a picture stood ${ms} ms before what was drawn before the wait reached the screen"
+      # A pause whose picture came late: a still of a fraction of a second right before it.
+      ((ms >= 1500 && before > 120 && before < 1500)) &&
+        q_fail "a picture stood ${before} ms before what was drawn before the wait reached the screen"
+      before=$ms
     done
     ((pauses >= 2)) || q_fail "fewer than two pauses seen in 8s: $stood"
   fi
