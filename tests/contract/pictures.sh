@@ -54,7 +54,9 @@ p_same_maze() {
     \( "$2" -alpha off -fill white -opaque "rgb(${c[1]})" -fill black +opaque white \) \
     -compose multiply -composite -format '%[fx:round(mean*w*h)]' info:)
   echo "passages walled again: $walled" >&2
-  ((walled == 0))
+  # A new maze's grid walls up tens of thousands of pixels; a few hundred at most are the
+  # pointer, which a compositor draws into its screenshots and a move leaves over another spot.
+  ((walled < 600))
 }
 
 # p_start_marker FILE: the start marker's colour in the scheme the picture shows: green in the
