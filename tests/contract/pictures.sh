@@ -44,7 +44,7 @@ p_same_scheme() {
   a=$(p_scheme "$1") && b=$(p_scheme "$2") && [[ $a == "$b" ]]
 }
 
-# p_same_maze BEFORE AFTER: both show the same scheme, and nothing carved open in BEFORE (a
+# p_same_maze BEFORE AFTER: both show the same scheme, and next to nothing carved open in BEFORE (a
 # passage pixel) is a wall again in AFTER, which a new maze's full grid would make it.
 p_same_maze() {
   p_same_scheme "$1" "$2" || { echo "the scheme changed" >&2; return 1; }
