@@ -66,6 +66,8 @@ class SaverParts {
   // Asks every part to end (SIGTERM), waits for them, kills any that has not ended in a second.
   void EndAll();
 
+  // `pid` is one of the parts running now.
+  bool Owns(pid_t pid) const { return running_.count(pid) != 0; }
   // The parts running now, in no particular order.
   std::vector<std::string> Running() const;
 
