@@ -3,7 +3,9 @@
 # tell them) and no pixel of the desktop, without a window manager and under openbox; a key ends
 # every part, and a killed leader takes every part and window along. Q_LAYOUT: "offset" (1920x1080
 # at 0,560 beside 2560x1440 at 1920,0), "side" (1280x1024 beside 1920x1080) or "stacked"
-# (2560x1440 over 1920x1080 at 320,1440); Q_WM: "none" or "openbox".
+# (2560x1440 over 1920x1080 at 320,1440); Q_WM: "none" or "openbox"; Q_SERVER: "xvfb" (its
+# monitors set with xrandr --setmonitor) or "xorg" (Xorg's dummy driver, as root, its outputs
+# given modes and placed with xrandr, as a machine's real outputs are).
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -17,17 +19,93 @@ if [[ $Q_WM == openbox ]] && ! command -v openbox >/dev/null; then
   echo "SKIP: openbox is not installed (scripts/bootstrap installs it)"
   exit 77
 fi
-# -noreset: the monitors set below stay when the last client leaves.
-q_start_xvfb -noreset -screen 0 "${screen}x24"
+# q_start_xorg: Xorg with the dummy driver on a free display, its configuration in the test's
+# folder; sets DISPLAY.
+q_start_xorg() {
+  local conf=$Q_TMP/xorg.conf number_file=$Q_TMP/xorg-display n i
+  cat >"$conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 4480 2520
+  EndSubSection
+EndSection
+CONF
+  mkdir -p "$Q_TMP/xorg.conf.d"
+  : >"$number_file"
+  Xorg -config "$conf" -configdir "$Q_TMP/xorg.conf.d" -noreset -nolisten tcp \
+    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
+  local pid=$!
+  q_track "$pid"
+  for i in $(seq 1 100); do
+    n=$(tr -dc 0-9 <"$number_file")
+    if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  q_fail "could not start Xorg: $(tail -n 5 "$Q_TMP/xorg.log")"
+}
+
+case ${Q_SERVER:-xvfb} in
+  xvfb)
+    # -noreset: the monitors set below stay when the last client leaves.
+    q_start_xvfb -noreset -screen 0 "${screen}x24"
+    # The first monitor takes the server's one output, the others none: RandR then lists exactly
+    # these.
+    output=screen
+    for m in "${monitors[@]}"; do
+      w=${m%%x*} rest=${m#*x} h=${rest%%+*} xy=${rest#*+}
+      xrandr --setmonitor "Q$w$h" "$w/300x$h/200+$xy" "$output" >/dev/null 2>&1 ||
+        q_fail "xrandr --setmonitor $m failed"
+      output=none
+    done
+    ;;
+  xorg)
+    if ((EUID != 0)) || ! command -v Xorg >/dev/null ||
+      ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
+      echo "SKIP: Xorg with the dummy driver needs root and xserver-xorg-video-dummy"
+      exit 77
+    fi
+    q_start_xorg
+    # Each monitor an output of the dummy device (DUMMY0, DUMMY1...), in the mode of its size.
+    args=(--fb "$screen")
+    i=0
+    for m in "${monitors[@]}"; do
+      w=${m%%x*} rest=${m#*x} h=${rest%%+*} xy=${rest#*+}
+      mode=Q${w}x$h
+      modeline=$(gtf "$w" "$h" 60 | sed -n 's/^ *Modeline "[^"]*" *//p')
+      xrandr --newmode "$mode" $modeline 2>/dev/null
+      xrandr --addmode "DUMMY$i" "$mode" || q_fail "no mode $mode for DUMMY$i"
+      args+=(--output "DUMMY$i" --mode "$mode" --pos "${xy/+/x}")
+      i=$((i + 1))
+    done
+    xrandr "${args[@]}" || q_fail "xrandr ${args[*]} failed"
+    ;;
+  *) q_fail "unknown server '$Q_SERVER'" ;;
+esac
 q_settings_home
-# The first monitor takes the server's one output, the others none: RandR then lists exactly these.
-output=screen
-for m in "${monitors[@]}"; do
-  w=${m%%x*} rest=${m#*x} h=${rest%%+*} xy=${rest#*+}
-  xrandr --setmonitor "Q$w$h" "$w/300x$h/200+$xy" "$output" >/dev/null 2>&1 ||
-    q_fail "xrandr --setmonitor $m failed"
-  output=none
-done
 (($(xrandr --listmonitors | grep -c '^ *[0-9]:') == ${#monitors[@]})) ||
   q_fail "the server lists other monitors: $(xrandr --listmonitors)"
 # The desktop in a colour no scheme has: any pixel of it on a monitor is one the saver left bare.
@@ -115,7 +193,7 @@ wait_mazes() {
     ((ok)) && return 0
     sleep 0.3
   done
-  [[ -n ${QUORVEL_KEEP_SHOTS:-} ]] && cp "$shot" "$QUORVEL_KEEP_SHOTS/$Q_LAYOUT-$Q_WM-$1.png"
+  [[ -n ${QUORVEL_KEEP_SHOTS:-} ]] && cp "$shot" "$QUORVEL_KEEP_SHOTS/${Q_SERVER:-xvfb}-$Q_LAYOUT-$Q_WM-$1.png"
   q_fail "$1: monitor $m: $why"
 }
 
@@ -147,7 +225,7 @@ if [[ $Q_WM == openbox ]]; then
   done
 fi
 wait_mazes running
-[[ -n ${QUORVEL_KEEP_SHOTS:-} ]] && cp "$Q_TMP/running.png" "$QUORVEL_KEEP_SHOTS/$Q_LAYOUT-$Q_WM.png"
+[[ -n ${QUORVEL_KEEP_SHOTS:-} ]] && cp "$Q_TMP/running.png" "$QUORVEL_KEEP_SHOTS/${Q_SERVER:-xvfb}-$Q_LAYOUT-$Q_WM.png"
 
 # A key, wherever the keyboard is, ends every part.
 start=$(date +%s%N)
