@@ -19,55 +19,6 @@ if [[ $Q_WM == openbox ]] && ! command -v openbox >/dev/null; then
   echo "SKIP: openbox is not installed (scripts/bootstrap installs it)"
   exit 77
 fi
-# q_start_xorg: Xorg with the dummy driver on a free display, its configuration in the test's
-# folder; sets DISPLAY.
-q_start_xorg() {
-  local conf=$Q_TMP/xorg.conf number_file=$Q_TMP/xorg-display n i
-  cat >"$conf" <<'CONF'
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 4480 2520
-  EndSubSection
-EndSection
-CONF
-  mkdir -p "$Q_TMP/xorg.conf.d"
-  : >"$number_file"
-  Xorg -config "$conf" -configdir "$Q_TMP/xorg.conf.d" -noreset -nolisten tcp \
-    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
-  local pid=$!
-  q_track "$pid"
-  for i in $(seq 1 100); do
-    n=$(tr -dc 0-9 <"$number_file")
-    if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  q_fail "could not start Xorg: $(tail -n 5 "$Q_TMP/xorg.log")"
-}
-
 case ${Q_SERVER:-xvfb} in
   xvfb)
     # -noreset: the monitors set below stay when the last client leaves.
@@ -83,25 +34,8 @@ case ${Q_SERVER:-xvfb} in
     done
     ;;
   xorg)
-    if ((EUID != 0)) || ! command -v Xorg >/dev/null ||
-      ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
-      echo "SKIP: Xorg with the dummy driver needs root and xserver-xorg-video-dummy"
-      exit 77
-    fi
     q_start_xorg
-    # Each monitor an output of the dummy device (DUMMY0, DUMMY1...), in the mode of its size.
-    args=(--fb "$screen")
-    i=0
-    for m in "${monitors[@]}"; do
-      w=${m%%x*} rest=${m#*x} h=${rest%%+*} xy=${rest#*+}
-      mode=Q${w}x$h
-      modeline=$(gtf "$w" "$h" 60 | sed -n 's/^ *Modeline "[^"]*" *//p')
-      xrandr --newmode "$mode" $modeline 2>/dev/null
-      xrandr --addmode "DUMMY$i" "$mode" || q_fail "no mode $mode for DUMMY$i"
-      args+=(--output "DUMMY$i" --mode "$mode" --pos "${xy/+/x}")
-      i=$((i + 1))
-    done
-    xrandr "${args[@]}" || q_fail "xrandr ${args[*]} failed"
+    q_place_outputs "$screen" "${monitors[@]}"
     ;;
   *) q_fail "unknown server '$Q_SERVER'" ;;
 esac
