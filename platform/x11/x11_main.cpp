@@ -67,18 +67,20 @@ bool RunsInParts(const LaunchArgs& launch) {
 
 int RunOnX11(const LaunchArgs& launch, SettingsStore& store) {
   if (!RunsInParts(launch)) return RunOne(launch, store, {});
-  // Made first: the parts are forked before any connection or thread of the leader's exists.
+  // Made first: the parts are forked before any connection the leader keeps or any thread.
   SaverParts parts;
+  // Connected before the claim, as the one-process saver is: of two savers started together, the
+  // one that gives way leaves the server with the other's client, never with none (a server
+  // without clients resets and refuses connections meanwhile).
+  MonitorQuery query(XOpenDisplay(nullptr));
+  if (query == nullptr) return ReportNoDisplay();
   // The claim is the leader's, for the whole saver: the parts never claim, and a second start
   // (HeldElsewhere) ends at once in the program as before, with no parts started.
   SaverLock lock(X11SaverDisplay(XDisplayName(nullptr)));
   X11Part leader;
   leader.claim = lock.Claim();
   leader.moves = &parts.Moves();
-  MonitorQuery query;
   if (*leader.claim != SaverClaim::HeldElsewhere) {
-    query.reset(XOpenDisplay(nullptr));
-    if (query == nullptr) return ReportNoDisplay();
     const std::vector<PixelRect> monitors = SaverMonitorsOf(query.get());
     leader.monitor = monitors.front();
     leader.parts = &parts;
