@@ -1,7 +1,8 @@
 # The full-screen saver on several monitors: each monitor shows a whole maze of its own (the
 # frame closed on all four sides within the monitor, walls, the marks when the scheme's own colours
 # tell them) and no pixel of the desktop, without a window manager and under openbox; a key ends
-# every part, and a killed leader takes every part and window along. Q_LAYOUT: "offset" (1920x1080
+# every part, the fourth pointer move counts over all monitors, and a killed leader takes every
+# part and window along. Q_LAYOUT: "offset" (1920x1080
 # at 0,560 beside 2560x1440 at 1920,0), "side" (1280x1024 beside 1920x1080) or "stacked"
 # (2560x1440 over 1920x1080 at 320,1440); Q_WM: "none" or "openbox"; Q_SERVER: "xvfb" (its
 # monitors set with xrandr --setmonitor) or "xorg" (Xorg's dummy driver, as root, its outputs
@@ -183,3 +184,27 @@ for i in $(seq 1 50); do
 done
 ((left == 0)) || q_fail "a part outlived its killed leader"
 (($(saver_windows) == 0)) || q_fail "$(saver_windows) saver windows left by a killed leader"
+
+# The fourth pointer move ends the saver however the moves fall on the monitors: two on the
+# first, two on the second.
+printf '[Settings]\nIgnoreMouse=False\n' >"$Q_INI"
+centre() {
+  local m=$1 w=${1%%x*} rest=${1#*x}
+  local h=${rest%%+*} xy=${rest#*+}
+  echo "$((${xy%+*} + w / 2)) $((${xy#*+} + h / 2))"
+}
+read -r ax ay <<<"$(centre "${monitors[0]}")"
+read -r bx by <<<"$(centre "${monitors[1]}")"
+xdotool mousemove "$ax" "$ay"
+start_saver
+sleep 0.5
+xdotool mousemove $((ax + 10)) "$ay"
+xdotool mousemove $((ax + 20)) "$ay"
+xdotool mousemove "$bx" "$by"
+sleep 1
+q_expect_alive "$Q_PID" "on the third pointer move"
+xdotool mousemove $((bx + 10)) "$by"
+q_expect_exit "$Q_PID" 0 5
+for part in "${parts[@]}"; do
+  ended "$part" || q_fail "part $part still runs after the fourth move"
+done
