@@ -1,6 +1,6 @@
 // Questions about other programs' windows: a top-level window by its exact title, any window's
-// size, and whether a window manager runs. Every
-// query survives windows that vanish while it runs: the errors they cause are trapped.
+// size, and whether a window manager runs. Every query survives windows that vanish while it
+// runs: the errors they cause are trapped.
 #pragma once
 
 #include <X11/Xlib.h>
