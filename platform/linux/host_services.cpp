@@ -1,9 +1,10 @@
 #include "platform/linux/host_services.h"
 
+#include "platform/linux/saver_parts.h"
+
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <ctime>
 
 namespace quorvel {
@@ -17,12 +18,21 @@ constexpr double kNanosecondsPerSecond = 1e9;
 }  // namespace
 
 CloseSignals::CloseSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  sigprocmask(SIG_BLOCK, &signals, nullptr);
-  fd_ = signalfd(kNewDescriptor, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+  sigemptyset(&signals_);
+  sigaddset(&signals_, SIGTERM);
+  sigaddset(&signals_, SIGINT);
+  sigprocmask(SIG_BLOCK, &signals_, nullptr);
+  fd_ = signalfd(kNewDescriptor, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+void CloseSignals::FollowParts(SaverParts& parts) {
+  parts_ = &parts;
+  sigaddset(&signals_, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &signals_, nullptr);
+  if (fd_ >= 0) signalfd(fd_, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
+  // A part that ended before this call sent its signal already; it is still pending, or was
+  // taken by nobody: look once now.
+  if (parts_->Reap()) ++pending_closes_;
 }
 
 CloseSignals::~CloseSignals() {
@@ -30,10 +40,15 @@ CloseSignals::~CloseSignals() {
 }
 
 int CloseSignals::Drain() {
-  if (fd_ < 0) return 0;
-  int count = 0;
+  int count = pending_closes_;
+  pending_closes_ = 0;
+  if (fd_ < 0) return count;
   signalfd_siginfo info;
   while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    if (info.ssi_signo == SIGCHLD) {
+      if (parts_ != nullptr && parts_->Reap()) ++count;
+      continue;
+    }
     if (received_ == 0) received_ = static_cast<int>(info.ssi_signo);
     ++count;
   }

@@ -1,6 +1,7 @@
 #include "platform/x11/full_screen_state.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <initializer_list>
 #include <vector>
@@ -10,7 +11,6 @@
 namespace quorvel {
 namespace {
 
-constexpr long kSourceApplication = 1;
 constexpr int kFormat32 = 32;
 // _MOTIF_WM_HINTS: five longs, flags then functions, decorations, input mode, status.
 constexpr int kMotifHintsLongs = 5;
@@ -25,21 +25,6 @@ void SetAtomProperty(Display* display, Window window, const char* property,
                   static_cast<int>(atoms.size()));
 }
 
-// A window manager spreads a full-screen window over one monitor unless told which ones to span.
-void SpanMonitors(Display* display, Window root, Window window, const MonitorEdges& edges) {
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = window;
-  message.xclient.message_type = XInternAtom(display, "_NET_WM_FULLSCREEN_MONITORS", False);
-  message.xclient.format = kFormat32;
-  message.xclient.data.l[0] = edges.top;
-  message.xclient.data.l[1] = edges.bottom;
-  message.xclient.data.l[2] = edges.left;
-  message.xclient.data.l[3] = edges.right;
-  message.xclient.data.l[4] = kSourceApplication;
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-}
-
 }  // namespace
 
 void SetUndecorated(Display* display, Window window) {
@@ -47,6 +32,16 @@ void SetUndecorated(Display* display, Window window) {
   const Atom motif_atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, window, motif_atom, motif_atom, kFormat32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif), kMotifHintsLongs);
+}
+
+void SetFullScreenPlace(Display* display, Window window, const PixelRect& rect) {
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = rect.x;
+  hints.y = rect.y;
+  hints.width = rect.width;
+  hints.height = rect.height;
+  XSetWMNormalHints(display, window, &hints);
 }
 
 void MapFullScreen(Display* display, Window root, Window window) {
@@ -62,8 +57,6 @@ void MapFullScreen(Display* display, Window root, Window window) {
     XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
   }
   XMapRaised(display, window);
-  if (!managed) return;
-  if (const auto edges = FullScreenMonitors(display)) SpanMonitors(display, root, window, *edges);
 }
 
 }  // namespace quorvel

@@ -11,8 +11,8 @@ namespace {
 
 class Session final : public X11Session {
  public:
-  Session(Display* display, const LaunchArgs& launch, DialogViews& dialogs)
-      : backend_(display, launch),
+  Session(Display* display, const LaunchArgs& launch, DialogViews& dialogs, const X11Part& part)
+      : backend_(display, launch, part),
         host_(backend_, dialogs, launch.command_line, static_cast<uint32_t>(getpid())) {}
 
   Host& host() override { return host_; }
@@ -25,10 +25,11 @@ class Session final : public X11Session {
 
 }  // namespace
 
-std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs) {
+std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs,
+                                        const X11Part& part) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  return std::make_unique<Session>(display, launch, dialogs);
+  return std::make_unique<Session>(display, launch, dialogs, part);
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/linux/launch_args.h"
+#include "platform/x11/x11_part.h"
 #include "shell/dialog_views.h"
 #include "shell/host.h"
 
@@ -18,7 +19,9 @@ class X11Session {
   virtual int ClosingSignal() const = 0;
 };
 
-// Nothing when that display cannot be opened.
-std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs);
+// Nothing when that display cannot be opened. `part`: this process's share of a full-screen saver
+// in parts (see x11_part.h).
+std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs,
+                                        const X11Part& part = {});
 
 }  // namespace quorvel

@@ -30,13 +30,15 @@ SaverWindow::Role RoleOf(const LaunchArgs& launch) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(X11Connection& connection, const LaunchArgs& launch)
+SaverWindow::SaverWindow(X11Connection& connection, const LaunchArgs& launch,
+                         std::optional<PixelRect> monitor)
     : connection_(connection),
       display_(connection.display()),
       screen_(connection.Screen()),
       root_(connection.Root()),
       given_window_(launch.foreign_window),
       geometry_(launch.geometry),
+      monitor_(monitor),
       role_(RoleOf(launch)) {}
 
 WindowKind SaverWindow::Kind() const {
@@ -94,11 +96,15 @@ void SaverWindow::CreateOwn(Atom delete_window) {
   const bool windowed = role_ == Role::Windowed;
   visual_ = DefaultVisual(display_, screen_);
   depth_ = DefaultDepth(display_, screen_);
-  // The root window spans every monitor of the screen, so a window of its size leaves none of
-  // them showing the desktop.
-  size_ = windowed ? WindowedSize(display_, screen_, geometry_) : ScreenSize(display_, screen_);
+  // A full-screen window covers its monitor exactly (a saver in parts has one window per
+  // monitor), or else the root window, which spans every monitor of the screen.
+  const PixelRect full = FullScreenRect();
+  size_ =
+      windowed ? WindowedSize(display_, screen_, geometry_) : ClientSize{full.width, full.height};
   const std::optional<XPoint> place =
-      windowed ? WindowedPosition(display_, screen_, geometry_) : std::nullopt;
+      windowed
+          ? WindowedPosition(display_, screen_, geometry_)
+          : std::optional<XPoint>(XPoint{static_cast<short>(full.x), static_cast<short>(full.y)});
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(display_, screen_);
   attributes.event_mask = kOwnWindowEvents;
@@ -115,6 +121,7 @@ void SaverWindow::CreateOwn(Atom delete_window) {
     SetWindowedHints(display_, window_, size_, place);
   } else {
     SetUndecorated(display_, window_);
+    SetFullScreenPlace(display_, window_, full);
   }
 
   char no_bits[1] = {0};
@@ -152,20 +159,29 @@ void SaverWindow::SetTitle(const std::string& title) {
   XFlush(display_);
 }
 
+PixelRect SaverWindow::FullScreenRect() const {
+  if (monitor_.has_value()) return *monitor_;
+  const ClientSize screen = ScreenSize(display_, screen_);
+  return PixelRect{0, 0, screen.width, screen.height};
+}
+
 void SaverWindow::FillScreen() {
   if (!Own() || !Live() || role_ != Role::FullScreen) return;
-  size_ = ScreenSize(display_, screen_);
-  XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(size_.width),
+  const PixelRect full = FullScreenRect();
+  size_ = {full.width, full.height};
+  XMoveResizeWindow(display_, window_, full.x, full.y, static_cast<unsigned>(size_.width),
                     static_cast<unsigned>(size_.height));
 }
 
-void SaverWindow::FollowScreenChange() {
-  // Monitors came or went: the full-screen window covers the screen's new extent, and the
-  // ConfigureNotify that follows starts the new maze.
+void SaverWindow::FollowScreenChange(const std::optional<PixelRect>& monitor) {
+  // Monitors came or went: the full-screen window covers its monitor's new rectangle (or the
+  // screen's new extent), and the ConfigureNotify that follows starts the new maze.
   if (!Own() || !Live() || role_ != Role::FullScreen) return;
-  const ClientSize screen = ScreenSize(display_, screen_);
-  XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(screen.width),
-                    static_cast<unsigned>(screen.height));
+  if (monitor.has_value()) monitor_ = monitor;
+  const PixelRect full = FullScreenRect();
+  SetFullScreenPlace(display_, window_, full);
+  XMoveResizeWindow(display_, window_, full.x, full.y, static_cast<unsigned>(full.width),
+                    static_cast<unsigned>(full.height));
   XFlush(display_);
 }
 

@@ -24,7 +24,9 @@ class SaverWindow {
   // has been reparented), and its end, by the saver (Closed) or by another program (Vanished).
   enum class Life { Unmade, Created, MapPending, Shown, Closed, Vanished };
 
-  SaverWindow(X11Connection& connection, const LaunchArgs& launch);
+  // `monitor`: the one monitor a full-screen window covers; nothing: the whole screen.
+  SaverWindow(X11Connection& connection, const LaunchArgs& launch,
+              std::optional<PixelRect> monitor);
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
 
@@ -55,8 +57,9 @@ class SaverWindow {
   std::optional<Hwnd> Embed(Window parent);
   int32_t Place(const WindowPlacement& placement);
 
-  // Follows the screen's new extent when the window covers it.
-  void FollowScreenChange();
+  // Follows the screen's new extent when the window covers it, or its monitor's new rectangle:
+  // `monitor` when it changed, nothing to stay on the one it covers.
+  void FollowScreenChange(const std::optional<PixelRect>& monitor);
   // Takes in an event about the window or its preview parent; false when it is about neither.
   bool Follow(const XEvent& event);
   // An error of the saver's own requests that needs no attention: one on its own window sent
@@ -72,6 +75,8 @@ class SaverWindow {
   void CreateOwn(Atom delete_window);
   void ApplyCursor();
   void FollowConfigure(const XConfigureEvent& event);
+  // Where the full-screen window goes: its monitor, or the whole screen.
+  PixelRect FullScreenRect() const;
 
   X11Connection& connection_;
   Display* display_;
@@ -79,6 +84,7 @@ class SaverWindow {
   Window root_;
   std::optional<unsigned long> given_window_;
   std::optional<WindowGeometry> geometry_;
+  std::optional<PixelRect> monitor_;
   Role role_;
   Life life_ = Life::Unmade;
   BackendEvents* events_ = nullptr;

@@ -1,5 +1,6 @@
-// The screen the saver covers, as a whole: its size, and RandR's news that monitors came, went or
-// changed resolution. The saver keeps one window over the root window, which spans them all.
+// The screen the saver covers: its size, and RandR's news that monitors came, went or changed
+// mode or place (the server sends it for every change of an output's CRTC), after which the
+// saver in parts looks at its monitors again.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xinerama.h>
 
 #include "platform/x11/x_error_trap.h"
 
@@ -11,7 +10,6 @@ namespace {
 
 // Root -> frame -> (inner frame) -> client: deep enough for the common reparenting managers.
 constexpr int kSearchDepth = 3;
-constexpr int kMinMonitors = 2;
 constexpr int kFormat32 = 32;  // a property of 32-bit items
 
 bool HasTitle(Display* display, Window window, const std::string& title) {
@@ -22,7 +20,27 @@ bool HasTitle(Display* display, Window window, const std::string& title) {
   return same;
 }
 
-Window Search(Display* display, Window parent, const std::string& title, int depth) {
+pid_t OwnerOf(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success) {
+    return 0;
+  }
+  pid_t owner = 0;
+  // Xlib hands 32-bit items over as longs.
+  if (data != nullptr && count == 1 && format == kFormat32) {
+    owner = static_cast<pid_t>(*reinterpret_cast<long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return owner;
+}
+
+Window Search(Display* display, Window parent, const std::string& title, int depth,
+              const std::function<bool(pid_t)>& skip_owner) {
   Window root_return = 0;
   Window parent_return = 0;
   Window* children = nullptr;
@@ -30,10 +48,12 @@ Window Search(Display* display, Window parent, const std::string& title, int dep
   if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
   Window found = 0;
   for (unsigned i = 0; i < count && found == 0; ++i) {
-    if (HasTitle(display, children[i], title)) found = children[i];
+    if (HasTitle(display, children[i], title) && !skip_owner(OwnerOf(display, children[i]))) {
+      found = children[i];
+    }
   }
   for (unsigned i = 0; i < count && found == 0 && depth > 1; ++i) {
-    found = Search(display, children[i], title, depth - 1);
+    found = Search(display, children[i], title, depth - 1, skip_owner);
   }
   if (children != nullptr) XFree(children);
   return found;
@@ -41,10 +61,11 @@ Window Search(Display* display, Window parent, const std::string& title, int dep
 
 }  // namespace
 
-Window FindTopLevelByTitle(Display* display, Window root, const std::string& title) {
+Window FindTopLevelByTitle(Display* display, Window root, const std::string& title,
+                           const std::function<bool(pid_t)>& skip_owner) {
   // Every window met belongs to another program and may vanish mid-search.
   XErrorTrap trap(display);
-  return Search(display, root, title, kSearchDepth);
+  return Search(display, root, title, kSearchDepth, skip_owner);
 }
 
 std::optional<ClientSize> ClientSizeOfWindow(Display* display, Window window) {
@@ -74,27 +95,6 @@ bool WindowManagerRunning(Display* display, Window root) {
   XErrorTrap trap(display);
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, wm, &attributes) != 0;
-}
-
-std::optional<MonitorEdges> FullScreenMonitors(Display* display) {
-  if (XineramaIsActive(display) == 0) return std::nullopt;
-  int count = 0;
-  XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
-  if (screens == nullptr) return std::nullopt;
-  std::optional<MonitorEdges> edges;
-  if (count >= kMinMonitors) {
-    MonitorEdges e;
-    for (int i = 1; i < count; ++i) {
-      const XineramaScreenInfo& s = screens[i];
-      if (s.y_org < screens[e.top].y_org) e.top = i;
-      if (s.y_org + s.height > screens[e.bottom].y_org + screens[e.bottom].height) e.bottom = i;
-      if (s.x_org < screens[e.left].x_org) e.left = i;
-      if (s.x_org + s.width > screens[e.right].x_org + screens[e.right].width) e.right = i;
-    }
-    edges = e;
-  }
-  XFree(screens);
-  return edges;
 }
 
 }  // namespace quorvel

@@ -2,20 +2,26 @@
 
 #include "engine/pacing.h"
 #include "platform/linux/host_services.h"
+#include "platform/linux/saver_parts.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/window_queries.h"
 
 namespace quorvel {
 
-X11Backend::X11Backend(Display* display, const LaunchArgs& launch)
+X11Backend::X11Backend(Display* display, const LaunchArgs& launch, const X11Part& part)
     : connection_(display),
       display_(display),
       input_(display),
-      window_(connection_, launch),
+      window_(connection_, launch, part.monitor),
       presenter_(display),
-      saver_lock_(X11SaverDisplay(XDisplayString(display))) {
+      saver_lock_(X11SaverDisplay(XDisplayString(display))),
+      part_(part) {
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
-  // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver.
-  if (window_.Kind() == WindowKind::FullScreen) lock_.emplace();
+  // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver. Of a
+  // saver in parts, the leader alone counts: the others are the same saver.
+  const bool other_part = part_.claim.has_value() && part_.parts == nullptr;
+  if (window_.Kind() == WindowKind::FullScreen && !other_part) lock_.emplace();
+  if (part_.parts != nullptr) connection_.FollowParts(*part_.parts);
 }
 
 X11Backend::~X11Backend() {
@@ -66,11 +72,31 @@ void X11Backend::ReadEvents(BackendEvents& events, bool ask_system) {
 void X11Backend::Record(XEvent& event, BackendEvents& events) {
   const XInput input = input_.Read(event, window_.Id(), window_.Kind());
   if (input.taken) {
-    if (input.input.has_value()) events.Input(*input.input);
+    if (!input.input.has_value()) return;
+    if (*input.input == SaverInput::MouseMove && part_.moves != nullptr) {
+      // The moves of every part count: this part's core is given all that came since its last.
+      for (int n = part_.moves->Record(); n > 0; --n) events.Input(SaverInput::MouseMove);
+      return;
+    }
+    events.Input(*input.input);
     return;
   }
   if (window_.Follow(event)) return;
-  if (screen_.Take(event)) window_.FollowScreenChange();
+  if (screen_.Take(event)) FollowMonitors();
+}
+
+void X11Backend::FollowMonitors() {
+  if (!part_.monitor.has_value()) {
+    window_.FollowScreenChange(std::nullopt);
+    return;
+  }
+  // Another part stays on its monitor: when that monitor changed, the leader restarts the part.
+  if (part_.parts == nullptr) return;
+  const std::vector<PixelRect> monitors = SaverMonitorsOf(display_);
+  window_.FollowScreenChange(monitors.front());
+  std::vector<std::string> others;
+  for (std::size_t i = 1; i < monitors.size(); ++i) others.push_back(MonitorText(monitors[i]));
+  part_.parts->Follow(others);
 }
 
 bool X11Backend::HasUnread() {
@@ -104,6 +130,8 @@ void X11Backend::Present(const DirtyRects& rects, bool /*before_wait*/) {
 }
 
 SaverClaim X11Backend::ClaimFullScreenSaver() {
+  // The leader claimed for every part before they started.
+  if (part_.claim.has_value()) return *part_.claim;
   if (!lock_.has_value()) return SaverClaim::Claimed;
   return saver_lock_.Claim();
 }
@@ -114,7 +142,11 @@ bool X11Backend::AnotherInstanceRunning() {
 }
 
 Hwnd X11Backend::FindWindowTitled(const char* title) {
-  return static_cast<Hwnd>(FindTopLevelByTitle(display_, connection_.Root(), title));
+  // The windows of the leader's own parts are this saver's, not another one's.
+  const auto ours = [this](pid_t owner) {
+    return part_.parts != nullptr && part_.parts->Owns(owner);
+  };
+  return static_cast<Hwnd>(FindTopLevelByTitle(display_, connection_.Root(), title, ours));
 }
 
 float X11Backend::Timer() {

@@ -15,14 +15,16 @@
 #include "platform/x11/window_presenter.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input.h"
+#include "platform/x11/x11_part.h"
 #include "shell/backend.h"
 
 namespace quorvel {
 
 class X11Backend final : public Backend {
  public:
-  // Takes the display, which stays open for the backend's life.
-  X11Backend(Display* display, const LaunchArgs& launch);
+  // Takes the display, which stays open for the backend's life. `part`: this process's share of
+  // a full-screen saver in parts, one per monitor.
+  X11Backend(Display* display, const LaunchArgs& launch, const X11Part& part = {});
   ~X11Backend() override;
   X11Backend(const X11Backend&) = delete;
   X11Backend& operator=(const X11Backend&) = delete;
@@ -60,6 +62,8 @@ class X11Backend final : public Backend {
 
  private:
   void Record(XEvent& event, BackendEvents& events);
+  // The monitors changed: the leader's window follows the first, and the other parts the rest.
+  void FollowMonitors();
   // An error that no trap expected is a fault of the saver's own requests: one line on stderr,
   // the windows destroyed, and the program ends with status 1.
   void CheckOwnRequests();
@@ -75,6 +79,7 @@ class X11Backend final : public Backend {
   // Neither an xscreensaver hack nor the windowed mode is the user's screen saver.
   std::optional<InstanceLock> lock_;
   SaverLock saver_lock_;
+  X11Part part_;
 };
 
 }  // namespace quorvel

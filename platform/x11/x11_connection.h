@@ -45,6 +45,8 @@ class X11Connection {
   bool HasUnread();
   // Blocks in poll on the connection and the signal descriptor for at most `timeout_ms`.
   void Wait(int timeout_ms);
+  // The leader of a saver in parts: a part that ends is a close signal too.
+  void FollowParts(SaverParts& parts) { signals_.FollowParts(parts); }
   // How many close signals arrived since the last call.
   int DrainSignals() { return signals_.Drain(); }
   // The close signal that ended the run, or 0 (see EndBySignal).

@@ -1,0 +1,85 @@
+// The full-screen saver as one process per monitor: the first (the leader) starts a part for each
+// further monitor and runs the first one itself. Each part is the single-monitor saver with its
+// own connection, window and maze, so one slow draw never stalls another monitor. They stay one
+// saver to the user: a part dies with the leader, the leader ends every part when any of them
+// ends, and pointer moves are counted across all of them.
+//
+// A part is described by a text the window system's backend chooses (a monitor's rectangle, an
+// output's name): equal texts are the same part, so a monitor whose rectangle changed is a new
+// part, and following the new list restarts exactly the parts whose monitor changed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The pointer moves of the whole saver, on a page every part shares; made before the first fork.
+class SharedMoves {
+ public:
+  SharedMoves();
+  ~SharedMoves();
+  SharedMoves(const SharedMoves&) = delete;
+  SharedMoves& operator=(const SharedMoves&) = delete;
+
+  // Records one pointer move this part saw; how many moves this part's core is to be given now:
+  // every move of the whole saver since this part last gave its core any (at least this one).
+  int Record();
+  // In a part just started: its core has been given nothing yet.
+  void BeginPart() { delivered_ = 0; }
+
+ private:
+  std::atomic<uint32_t>* count_;
+  bool shared_ = false;
+  std::atomic<uint32_t> own_{0};  // where no shared page could be had: this part's moves alone
+  uint32_t delivered_ = 0;
+};
+
+// Runs one part in its own process; what it returns is the process's exit status.
+using PartRunner = std::function<int(const std::string& part)>;
+
+class SaverParts {
+ public:
+  // Blocks SIGCHLD, so that a part that ends before anyone listens is still seen (CloseSignals
+  // reads it from its descriptor), and makes the shared page. Make it before any thread exists.
+  SaverParts();
+  ~SaverParts();
+  SaverParts(const SaverParts&) = delete;
+  SaverParts& operator=(const SaverParts&) = delete;
+
+  SharedMoves& Moves() { return moves_; }
+
+  // Starts a process for each part, which runs `run` and ends with its result. Best called
+  // before the leader connects to its window system.
+  void Start(const std::vector<std::string>& parts, PartRunner run);
+  // Ends the parts that are not in `parts` and starts the new ones; the others go on.
+  void Follow(const std::vector<std::string>& parts);
+  // Reaps the parts that have ended, without waiting. True when one of them ended by itself (its
+  // own input, a fault), not by EndAll or Follow: then the whole saver ends.
+  bool Reap();
+  // Asks every part to end (SIGTERM), waits for them, kills any that has not ended in a second.
+  void EndAll();
+
+  // `pid` is one of the parts running now.
+  bool Owns(pid_t pid) const { return running_.count(pid) != 0; }
+  // The parts running now, in no particular order.
+  std::vector<std::string> Running() const;
+
+ private:
+  void StartOne(const std::string& part);
+  // Ends and reaps one part, SIGKILL after the grace period.
+  void End(pid_t pid);
+
+  SharedMoves moves_;
+  PartRunner run_;
+  pid_t leader_;
+  std::map<pid_t, std::string> running_;
+};
+
+}  // namespace quorvel

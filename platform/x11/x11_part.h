@@ -1,0 +1,27 @@
+// What one process of a full-screen saver in parts (one per monitor) knows of the whole: its
+// monitor, the pointer moves of all parts, the claim the leader took for them, and, in the
+// leader, the other parts, which it follows when the monitors change.
+#pragma once
+
+#include <optional>
+
+#include "engine/surface.h"
+#include "shell/saver_claim.h"
+
+namespace quorvel {
+
+class SaverParts;
+class SharedMoves;
+
+struct X11Part {
+  // The monitor the window covers; nothing: the whole screen, one window over every monitor.
+  std::optional<PixelRect> monitor;
+  SharedMoves* moves = nullptr;
+  // The leader's answer to the claim, taken before the parts started; nothing: the backend
+  // claims for itself.
+  std::optional<SaverClaim> claim;
+  // Set in the leader only.
+  SaverParts* parts = nullptr;
+};
+
+}  // namespace quorvel
