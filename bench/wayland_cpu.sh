@@ -22,6 +22,12 @@ if [[ -n ${QUORVEL_OUTPUT:-} ]]; then
 fi
 
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# saver_ticks LEADER: the ticks of the saver's leader and of its parts (one per further output).
+saver_ticks() {
+  local total=0 pid
+  for pid in "$1" $(pgrep -P "$1"); do total=$((total + $(ticks "$pid"))); done
+  echo "$total"
+}
 hz=$(getconf CLK_TCK)
 
 # measure NAME SAVER: one row of the table.
@@ -31,9 +37,9 @@ measure() {
   q_start_quorvel /s
   sleep 2
   local s0 c0 w0 s1 c1 w1
-  s0=$(ticks "$Q_PID") c0=$(ticks "$Q_SWAY_PID") w0=$(date +%s%N)
+  s0=$(saver_ticks "$Q_PID") c0=$(ticks "$Q_SWAY_PID") w0=$(date +%s%N)
   sleep "$seconds"
-  s1=$(ticks "$Q_PID") c1=$(ticks "$Q_SWAY_PID") w1=$(date +%s%N)
+  s1=$(saver_ticks "$Q_PID") c1=$(ticks "$Q_SWAY_PID") w1=$(date +%s%N)
   q_expect_alive "$Q_PID" "during the measurement"
   kill "$Q_PID"
   wait "$Q_PID" 2>/dev/null

@@ -16,7 +16,7 @@ constexpr uint32_t kCompositorVersion = 4;  // damage_buffer
 constexpr uint32_t kShmVersion = 1;
 constexpr uint32_t kWmBaseVersion = 1;
 constexpr uint32_t kSeatVersion = 5;
-constexpr uint32_t kOutputVersion = 2;  // scale and done
+constexpr uint32_t kOutputVersion = 4;  // scale and done; name
 constexpr uint32_t kOutputManagerVersion = 2;
 
 constexpr wl_registry_listener kRegistryListener = {

@@ -56,6 +56,7 @@ class Connection {
   bool Read(int timeout_ms);
   // The close signals that arrived since the last call.
   int DrainSignals() { return signals_.Drain(); }
+  CloseSignals& Signals() { return signals_; }
   // The close signal that ended the run, or 0 (see EndBySignal).
   int ClosingSignal() const { return signals_.Received(); }
 

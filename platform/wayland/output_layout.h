@@ -1,8 +1,8 @@
-// Where each output shows its part of the one maze. The outputs' logical rectangles (as xdg-output
-// reports them) are laid into one raster that spans their bounding box. The raster has one pixel
-// scale for all of them, the largest output scale, so a HiDPI output gets a buffer of its own
-// resolution and sharp walls; an output of a lower scale is shown that part reduced by the
-// compositor.
+// Where outputs show the raster. The outputs' logical rectangles (as xdg-output reports them) are
+// laid into one raster that spans their bounding box, at the largest of their scales. The
+// full-screen saver lays out the one output it shows (a raster of that output's mode at its own
+// buffer scale, walls one device pixel wide); a window takes the largest scale of all, so it is
+// sharp on a HiDPI output too.
 #pragma once
 
 #include <vector>

@@ -32,7 +32,7 @@ constexpr wl_output_listener kOutputListener = {
           static_cast<Output*>(data)->Done();
         },
     .scale = [](void* data, wl_output*, int32_t factor) { Of(data).scale = factor; },
-    .name = [](void*, wl_output*, const char*) {},
+    .name = [](void* data, wl_output*, const char* name) { Of(data).name = name; },
     .description = [](void*, wl_output*, const char*) {},
 };
 
@@ -50,7 +50,11 @@ constexpr zxdg_output_v1_listener kXdgOutputListener = {
           Of(data).logical_height = height;
         },
     .done = [](void* data, zxdg_output_v1*) { static_cast<Output*>(data)->Done(); },
-    .name = [](void*, zxdg_output_v1*, const char*) {},
+    .name =
+        [](void* data, zxdg_output_v1*, const char* name) {
+          // wl_output's own name, where it has one, is the same; this one serves older outputs.
+          if (Of(data).name.empty()) Of(data).name = name;
+        },
     .description = [](void*, zxdg_output_v1*, const char*) {},
 };
 
@@ -84,6 +88,26 @@ OutputPlace Output::Place() const {
   const int s = std::max(d.scale, 1);
   if (d.logical_known) return {d.logical_x, d.logical_y, d.logical_width, d.logical_height, s};
   return {d.x, d.y, d.mode_width / s, d.mode_height / s, s};
+}
+
+std::string Output::Key() const {
+  const OutputPlace p = Place();
+  if (p.width <= 0 || p.height <= 0) return {};
+  if (!described_.name.empty()) return described_.name;
+  return "output-" + std::to_string(name_) + "@" + std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+std::string Output::Part() const {
+  const std::string key = Key();
+  if (key.empty()) return {};
+  const OutputPlace p = Place();
+  return std::to_string(p.width) + "x" + std::to_string(p.height) + "+" + std::to_string(p.x) +
+         "+" + std::to_string(p.y) + "*" + std::to_string(p.scale) + " " + key;
+}
+
+std::string_view OutputKeyOfPart(std::string_view part) {
+  const std::size_t space = part.find(' ');
+  return space == std::string_view::npos ? std::string_view{} : part.substr(space + 1);
 }
 
 void Outputs::Add(uint32_t name, uint32_t version, wl_output* output) {

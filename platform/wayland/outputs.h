@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,12 @@ class Output {
   void Watch(zxdg_output_manager_v1* manager);
   // An output whose description is not complete yet takes no place (an empty part).
   OutputPlace Place() const;
+  // What a saver part showing this output is started for: its logical rectangle and scale, then
+  // its name (its global and position when the compositor names none). A change of mode,
+  // position or scale makes another string; empty while the description is incomplete.
+  std::string Part() const;
+  // The part's name for the output alone (see OutputKeyOfPart).
+  std::string Key() const;
 
   // The protocol's callbacks; public only so that the listener tables can reach them.
   struct Described {
@@ -39,6 +47,7 @@ class Output {
     int32_t x = 0, y = 0, mode_width = 0, mode_height = 0, scale = 1;
     bool logical_known = false;  // xdg-output's
     int32_t logical_x = 0, logical_y = 0, logical_width = 0, logical_height = 0;
+    std::string name;  // the compositor's name for it ("DP-1"), if it gives one
   };
   Described& Description() { return described_; }
   void Done();
@@ -52,6 +61,9 @@ class Output {
   zxdg_output_v1* xdg_ = nullptr;
   Described described_;
 };
+
+// The output's name within a Part string: the same output while its rectangle changes.
+std::string_view OutputKeyOfPart(std::string_view part);
 
 class Outputs {
  public:

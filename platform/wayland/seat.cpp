@@ -143,6 +143,11 @@ void Seat::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_f
 
 void Seat::PointerLeave() {
   pointer_over_ = false;
+  // The full-screen saver shows one output per process: the pointer leaves its surface for
+  // another output's, whose process takes that first place as no move. The move that crossed
+  // is this one's, and coming back is the other's.
+  if (!windowed_ && last_place_.has_value()) inputs_.push_back(SaverInput::MouseMove);
+  last_place_.reset();
 }
 
 void Seat::PointerMotion(wl_fixed_t x, wl_fixed_t y) {

@@ -1,5 +1,5 @@
-// The saver's views: one xdg toplevel per output it fills (fullscreen there) or one for the
-// window, each showing its part of the one raster. A view records what the compositor asks of
+// The saver's views: one xdg toplevel for the output it fills (fullscreen there) or one for the
+// window, showing its part of the raster. A view records what the compositor asks of
 // it (the size, a commit that answers a configure, being drawn anew on an output it entered) and
 // hands those to the backend; its frame callback and its damage are the presentation's.
 #pragma once

@@ -21,8 +21,13 @@ WaylandBackend::WaylandBackend(wl_display* display, const WaylandLaunch& launch)
     : launch_(launch), connection_(display), presentation_(display) {
   if (launch_.window_width <= 0) launch_.window_width = kDefaultWindowWidth;
   if (launch_.window_height <= 0) launch_.window_height = kDefaultWindowHeight;
-  // The windowed mode is no screen saver: it neither counts as one nor is stopped by one.
-  if (!launch_.windowed) lock_.emplace();
+  // The windowed mode is no screen saver: it neither counts as one nor is stopped by one. A part
+  // counts as its leader.
+  if (!launch_.windowed && !launch_.is_part) lock_.emplace();
+  if (launch_.claim == nullptr)
+    own_claim_.emplace(WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY")));
+  shown_key_ = std::string(OutputKeyOfPart(launch_.output));
+  if (launch_.watch_signals) launch_.watch_signals(connection_.Signals());
   connection_.Start(*this);
   const Globals& globals = connection_.Bound();
   presentation_.SetDamageBuffer(globals.compositor_version >= kDamageBufferSince);
@@ -32,6 +37,7 @@ WaylandBackend::WaylandBackend(wl_display* display, const WaylandLaunch& launch)
   connection_.Roundtrip();
   LayOut();
   outputs_.TakeChanged();
+  ReportOthers();
   cursor_.emplace(globals.compositor, globals.shm, layout_.scale);
 }
 
@@ -46,9 +52,9 @@ void WaylandBackend::SeatAnnounced(wl_seat* seat) {
 }
 
 SaverClaim WaylandBackend::ClaimFullScreenSaver() {
-  // The windowed mode is no screen saver.
-  if (launch_.windowed) return SaverClaim::Claimed;
-  return saver_lock_.Claim();
+  // The windowed mode is no screen saver; a part's leader holds the claim for it.
+  if (launch_.windowed || launch_.is_part) return SaverClaim::Claimed;
+  return launch_.claim != nullptr ? launch_.claim->Claim() : own_claim_->Claim();
 }
 
 bool WaylandBackend::AnotherInstanceRunning() {
@@ -78,7 +84,7 @@ void WaylandBackend::ShowWindow() {
 
 void WaylandBackend::SetTitle(const std::string& title) {
   // The windowed mode is no screen saver: a running saver must not find it by its title.
-  if (!launch_.windowed) title_lock_.Hold(title);
+  if (!launch_.windowed && !launch_.is_part) title_lock_.Hold(title);
   title_ = launch_.windowed ? kWindowedTitle : title;
   for (auto& v : views_) v->SetTitle(title_);
 }
@@ -121,7 +127,7 @@ void WaylandBackend::MakeViews() {
     // An output whose description is not complete yet has no part; it gets a view when it is.
     for (std::size_t i = 0; i < layout_.parts.size(); ++i) {
       if (layout_.parts[i].Empty()) continue;
-      MakeView(outputs_.All()[i].get(), i);
+      MakeView(shown_[i], i);
       any = true;
     }
   }
@@ -173,26 +179,64 @@ void WaylandBackend::Entered(View& view) {
 
 // --- the outputs
 
+std::vector<Output*> WaylandBackend::Shown() {
+  std::vector<Output*> shown;
+  for (const auto& o : outputs_.All()) {
+    if (!o->removed) shown.push_back(o.get());
+  }
+  if (launch_.windowed) return shown;
+  const auto named = std::find_if(shown.begin(), shown.end(), [&](const Output* o) {
+    return !shown_key_.empty() && o->Key() == shown_key_;
+  });
+  if (named != shown.end()) return {*named};
+  // A part keeps to its output: its leader ends it when that output is gone. The leader, or
+  // the only process, shows the first output instead (the leader then ends the part of it).
+  if (launch_.is_part) return {};
+  const auto first =
+      std::find_if(shown.begin(), shown.end(), [](const Output* o) { return !o->Key().empty(); });
+  if (first == shown.end()) return {};
+  shown_key_ = (*first)->Key();
+  return {*first};
+}
+
 void WaylandBackend::LayOut() {
-  places_ = outputs_.Places();
+  shown_ = Shown();
+  places_.clear();
+  for (const Output* o : shown_) places_.push_back(o->Place());
   layout_ = LayOutOutputs(places_);
   size_ = {layout_.width, layout_.height};
+}
+
+void WaylandBackend::ReportOthers() {
+  if (!launch_.others_changed) return;
+  std::vector<std::string> others;
+  for (const auto& o : outputs_.All()) {
+    if (o->removed || o->Key() == shown_key_) continue;
+    std::string part = o->Part();
+    if (!part.empty()) others.push_back(std::move(part));
+  }
+  if (others_ == others) return;
+  others_ = others;
+  launch_.others_changed(others);
 }
 
 void WaylandBackend::FollowOutputs() {
   outputs_.TakeChanged();
   std::vector<std::unique_ptr<Output>> removed = outputs_.TakeRemoved();
-  std::erase_if(views_, [&](const std::unique_ptr<View>& v) {
-    return std::any_of(removed.begin(), removed.end(),
-                       [&](const auto& o) { return o.get() == v->FilledOutput(); });
-  });
-  const bool any_removed = !removed.empty();
+  const bool view_removed =
+      std::erase_if(views_, [&](const std::unique_ptr<View>& v) {
+        return std::any_of(removed.begin(), removed.end(),
+                           [&](const auto& o) { return o.get() == v->FilledOutput(); });
+      }) > 0;
   removed.clear();
   // A window keeps the size the compositor gives it, wherever the outputs lie.
   if (launch_.windowed) return;
-  // A repeated description that changes nothing keeps the running maze.
-  if (!any_removed && outputs_.Places() == places_) return;
-  const auto& all = outputs_.All();
+  const std::vector<Output*> shown = Shown();
+  ReportOthers();
+  std::vector<OutputPlace> places;
+  for (const Output* o : shown) places.push_back(o->Place());
+  // A repeated description, or a change of another output only, keeps the running maze.
+  if (!view_removed && shown == shown_ && places == places_) return;
   const ClientSize old_size = size_;
   const std::vector<PixelRect> old_parts = layout_.parts;
   LayOut();
@@ -208,19 +252,20 @@ void WaylandBackend::FollowOutputs() {
   // Views not made yet are made for the new layout; a closed saver shows nothing again.
   if (life_ != Life::kShown) return;
   std::erase_if(views_, [&](const std::unique_ptr<View>& v) {
-    const auto it = std::find_if(all.begin(), all.end(),
-                                 [&](const auto& o) { return o.get() == v->FilledOutput(); });
-    const std::size_t part = static_cast<std::size_t>(it - all.begin());
-    if (v->FilledOutput() == nullptr ? any_part : layout_.parts[part].Empty()) return true;
-    if (v->FilledOutput() != nullptr) v->part = part;
+    if (v->FilledOutput() == nullptr) return any_part;
+    const auto it = std::find(shown_.begin(), shown_.end(), v->FilledOutput());
+    if (it == shown_.end()) return true;
+    const std::size_t part = static_cast<std::size_t>(it - shown_.begin());
+    if (layout_.parts[part].Empty()) return true;
+    v->part = part;
     return false;
   });
-  for (std::size_t i = 0; i < all.size(); ++i) {
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
     if (layout_.parts[i].Empty()) continue;
-    const bool shown = std::any_of(views_.begin(), views_.end(), [&](const auto& v) {
-      return v->FilledOutput() == all[i].get();
+    const bool has_view = std::any_of(views_.begin(), views_.end(), [&](const auto& v) {
+      return v->FilledOutput() == shown_[i];
     });
-    if (!shown) MakeView(all[i].get(), i);
+    if (!has_view) MakeView(shown_[i], i);
   }
   if (views_.empty()) MakeOnlySurface();
   // Takes effect with the first commit of the new buffer.
@@ -277,7 +322,11 @@ void WaylandBackend::Forward(BackendEvents& events) {
   while (!arrived_.empty()) {
     const SaverInput input = arrived_.front();
     arrived_.pop_front();
-    events.Input(input);
+    // The fourth move ends the saver wherever the moves were seen: this part hands on every
+    // move of the whole saver since it last did.
+    const int times =
+        input == SaverInput::MouseMove && launch_.record_move ? launch_.record_move() : 1;
+    for (int i = 0; i < times; ++i) events.Input(input);
   }
 }
 

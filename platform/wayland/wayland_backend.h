@@ -1,13 +1,15 @@
-// The saver on a Wayland compositor, as a Backend for BackendHost: one fullscreen xdg_toplevel
-// per output, each showing its part of one raster that spans the outputs' logical layout, or one
-// resizable window; the outputs followed as they come, change and go; input through the seat;
-// the cursor; presentation paced by frame callbacks; the instance and title locks and the clock.
+// The saver on a Wayland compositor, as a Backend for BackendHost: the full-screen saver as one
+// fullscreen xdg_toplevel on one output, with a raster of that output's size at its own buffer
+// scale (the other outputs are other processes' parts of the same saver), or one resizable
+// window; the outputs followed as they come, change and go; input through the seat; the cursor;
+// presentation paced by frame callbacks; the instance and title locks and the clock.
 #pragma once
 
 #include <wayland-client.h>
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,24 @@ struct WaylandLaunch {
   bool windowed = false;
   int window_width = 0;
   int window_height = 0;
+
+  // The full-screen saver is one process per output, the leader's and its parts, tied together
+  // by the caller; unset, the one process shows the first output.
+  // The output shown, as Output::Part names it; empty: the first output.
+  std::string output;
+  // One part of a saver whose leader holds the claim for it: it neither claims nor looks for a
+  // running saver, and holds no instance or title lock.
+  bool is_part = false;
+  // The leader's claim, taken before its parts started; none: the backend claims for itself.
+  SaverLock* claim = nullptr;
+  // For one pointer move seen: how many moves to hand to the core (the whole saver's moves since
+  // this process last handed any on); none: one.
+  std::function<int()> record_move;
+  // The leader: the outputs that it does not show itself (as Output::Part names them), at the
+  // start and whenever they change.
+  std::function<void(const std::vector<std::string>&)> others_changed;
+  // Called once with the close signals the backend polls (the leader follows its parts there).
+  std::function<void(CloseSignals&)> watch_signals;
 };
 
 class WaylandBackend final : public Backend, private GlobalListener, private ViewEvents {
@@ -105,7 +125,12 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   void Entered(View& view) override;
   void CloseRequested() override { arrived_.push_back(SaverInput::Close); }
 
+  // The outputs the raster is laid over: for the full-screen saver the one it shows (kept by
+  // name while it lasts, else the first complete one), for a window all of them.
+  std::vector<Output*> Shown();
   void LayOut();
+  // Tells the leader of the outputs it does not show, when they changed.
+  void ReportOthers();
   // Follows outputs that came, went or changed since the layout was made: their views, the
   // layout, and a Resize for the core, which attaches the surface again for the new layout.
   void FollowOutputs();
@@ -131,7 +156,7 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
 
   WaylandLaunch launch_;
   std::optional<InstanceLock> lock_;
-  SaverLock saver_lock_{WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"))};
+  std::optional<SaverLock> own_claim_;
   TitleLock title_lock_;
   // Destroyed last: every object below lives on it.
   Connection connection_;
@@ -147,6 +172,9 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   std::string title_;
   OutputLayout layout_;
   std::vector<OutputPlace> places_;  // what layout_ was made from
+  std::vector<Output*> shown_;       // the outputs of layout_'s parts, in order
+  std::string shown_key_;            // the output the full-screen saver shows (Output::Key)
+  std::optional<std::vector<std::string>> others_;  // last reported to others_changed
   ClientSize size_;
   ViewList views_;
   Presentation presentation_;

@@ -1,15 +1,16 @@
-# Two full-screen savers started at the same moment: exactly one runs, the other ends at once with
-# status 0, and a key then leaves nothing on either output. Q_PAIRS pairs, one after the other.
+# Two full-screen savers started at the same moment: exactly one runs (its leader and the part of
+# the second output), the other ends at once with status 0, and a key then leaves nothing on
+# either output. Q_PAIRS pairs, one after the other.
 source "$QUORVEL_LIB"
 source "$QUORVEL_WAYLAND_LIB"
 
 pairs=${Q_PAIRS:-100}
 q_start_sway
 
-# saver_processes: how many processes show windows titled as the full-screen saver.
+# saver_processes: the processes that show windows titled as the full-screen saver, one a line.
 saver_processes() {
   q_nobody swaymsg -t get_tree |
-    jq '[.. | objects | select(.name? == "QuorvelSaver" and .pid? != null) | .pid] | unique | length'
+    jq '[.. | objects | select(.name? == "QuorvelSaver" and .pid? != null) | .pid] | unique[]'
 }
 
 for ((pair = 1; pair <= pairs; ++pair)); do
@@ -26,8 +27,10 @@ for ((pair = 1; pair <= pairs; ++pair)); do
   wait "$loser" || q_fail "$what: the saver that gave way ended with status $?"
   q_expect_alive "$survivor" "($what): neither saver runs"
   q_wait_toplevels QuorvelSaver 2 10
-  count=$(saver_processes)
-  [[ $count == 1 ]] || q_fail "$what: $count processes show the saver, expected 1"
+  for pid in $(saver_processes); do
+    [[ $pid == "$survivor" || $(ps -o ppid= -p "$pid" | tr -d ' ') == "$survivor" ]] ||
+      q_fail "$what: process $pid shows the saver, neither the survivor $survivor nor its part"
+  done
   q_nobody wtype -k Shift_L
   q_expect_exit "$survivor" 0 10
   for i in $(seq 1 100); do

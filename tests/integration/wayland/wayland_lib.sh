@@ -6,6 +6,8 @@ Q_NOBODY=65534
 # Logical layout of the two outputs, side by side.
 Q_OUT1_W=1024 Q_OUT1_H=768
 Q_OUT2_W=800 Q_OUT2_H=600
+# The desktop's colour, which no output may show while the saver runs.
+Q_DESKTOP_HEX='#ff00ff' Q_DESKTOP=255,0,255
 
 # q_nobody CMD...: runs CMD as nobody in the compositor's session, with no X server named. Only
 # the variables known so far are set: an empty SWAYSOCK would name sway's own socket, and without
@@ -70,6 +72,7 @@ q_start_sway() {
   Q_INI=$XDG_CONFIG_HOME/Quorvel/Quorvel.ini
   cat >"$Q_TMP/sway.conf" <<CONF
 xwayland disable
+output * bg $Q_DESKTOP_HEX solid_color
 output HEADLESS-1 resolution ${Q_OUT1_W}x${Q_OUT1_H} position 0 0
 CONF
   Q_EXTRA_ENV="WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman" \
@@ -139,6 +142,60 @@ q_wait_maze_on() {
     sleep 0.5
   done
   q_fail "no maze on $1 within ${2:-40}s"
+}
+
+# q_frame_box FILE: "WIDTH HEIGHT LEFT TOP FRAME" of the bounding box of the frame colour FRAME
+# ("r,g,b", the scheme recognised as q_shows_maze does) in the image; nothing without a maze.
+q_frame_box() {
+  local colors pair
+  colors=$(q_colors "$1")
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors" || continue
+    echo "$(convert "$1" -fill black +opaque "rgb(${pair% *})" -fill white \
+      -opaque "rgb(${pair% *})" -format '%@' info: | tr 'x+' '  ') ${pair% *}"
+    return 0
+  done
+}
+
+# q_whole_maze FILE: true when the image (one output's picture) shows one whole maze laid out over
+# it: no pixel of the desktop's colour, and the frame's four sides, each an unbroken line along
+# the frame's bounding box, which lies inside the picture with equal margins left and right and
+# top and bottom (within a pixel or two of rounding). Sets Q_BOX to "w h x y frame".
+q_whole_maze() {
+  local w h x y frame pw ph side
+  q_has_color "$1" "$Q_DESKTOP" && return 1
+  Q_BOX=$(q_frame_box "$1")
+  read -r w h x y frame <<<"$Q_BOX"
+  [[ -n $frame ]] || return 1
+  read -r pw ph < <(identify -format '%w %h' "$1")
+  ((x > 0 && y > 0 && x + w < pw && y + h < ph)) || return 1
+  (((pw - x - w - x) ** 2 <= 4 && (ph - y - h - y) ** 2 <= 4)) || return 1
+  convert "$1" -fill black +opaque "rgb($frame)" -fill white -opaque "rgb($frame)" \
+    "$Q_TMP/frame-mask.png"
+  for side in "${w}x1+$x+$y" "${w}x1+$x+$((y + h - 1))" "1x$h+$x+$y" "1x$h+$((x + w - 1))+$y"; do
+    [[ $(convert "$Q_TMP/frame-mask.png" -crop "$side" -format '%[fx:mean==1]' info:) == 1 ]] ||
+      return 1
+  done
+}
+
+# q_marks FILE CELL: true when the maze in the image (Q_BOX set by q_whole_maze) shows its start
+# and end marks: the middles of two opposite corner cells (of CELL pixels) differ from the
+# passages' colour, the colour most of the maze shows.
+q_marks() {
+  local w h x y frame passage a b c d
+  read -r w h x y frame <<<"$Q_BOX"
+  passage=$(convert "$1" -crop "${w}x$h+$x+$y" -depth 8 -format %c histogram:info: |
+    sort -rn | head -n1 | sed -n 's/.*(\s*\([0-9]*\),\s*\([0-9]*\),\s*\([0-9]*\).*/\1,\2,\3/p')
+  pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+      sed -n 's/.*(\s*\([0-9]*\),\s*\([0-9]*\),\s*\([0-9]*\).*/\1,\2,\3/p'
+  }
+  local half=$(($2 / 2))
+  a=$(pixel "$1" $((x + half)) $((y + half)))
+  b=$(pixel "$1" $((x + w - 1 - half)) $((y + h - 1 - half)))
+  c=$(pixel "$1" $((x + w - 1 - half)) $((y + half)))
+  d=$(pixel "$1" $((x + half)) $((y + h - 1 - half)))
+  [[ $a != "$passage" && $b != "$passage" ]] || [[ $c != "$passage" && $d != "$passage" ]]
 }
 
 # q_toplevels NAME: how many windows of that title sway shows, and on which outputs, one line each

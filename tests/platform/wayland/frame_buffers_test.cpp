@@ -7,7 +7,9 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/raster.h"
 #include "tests/platform/wayland/saver_on_compositor.h"
@@ -69,36 +71,33 @@ TEST(WaylandFrameBuffers, AHeldBufferIsNeverWrittenAndTheSaverTakesTheOtherInTur
 }
 
 // Compositors that copy what they are shown let go at once; those that draw from the buffer keep
-// each surface's until it gets another, or longer, or for good. Either way every output keeps
-// showing what is drawn, and no held buffer is written.
+// each surface's until it gets another, or longer, or for good. Either way the output keeps
+// showing what is drawn, and no held buffer is written. The full-screen saver shows the first of
+// the two outputs alone, in a raster of that output's size; the second is another part's.
 class WaylandFrameBuffersOnOutputs : public ::testing::TestWithParam<ReleasePolicy> {};
 
-TEST_P(WaylandFrameBuffersOnOutputs, EveryOutputShowsTheWholePictureAsItIsDrawn) {
+TEST_P(WaylandFrameBuffersOnOutputs, TheOutputShowsTheWholePictureAsItIsDrawn) {
   TestCompositor compositor({{0, 0, 40, 30}, {40, 0, 24, 30}}, GetParam());
   Saver saver(compositor, WaylandLaunch{});
-  const std::vector<PixelRect> parts = {{0, 0, 40, 30}, {40, 0, 24, 30}};
-  ASSERT_EQ(saver.Raster().Width(), 64);
+  ASSERT_EQ(saver.Raster().Width(), 40);
   ASSERT_EQ(saver.Raster().Height(), 30);
 
-  // The latest frame each output's surface was shown equals its part of the raster.
+  // The latest frame the output's surface was shown equals the raster; no other surface shows.
   const auto shown = [&] {
     const std::vector<CommittedFrame> commits = compositor.Commits();
-    for (int surface = 0; surface < 2; ++surface) {
-      const CommittedFrame* last = nullptr;
-      for (const CommittedFrame& c : commits) {
-        if (c.surface == surface + 1) last = &c;  // surface 0 is the pointer's
-      }
-      if (last == nullptr || last->pixels != saver.Picture(parts[surface])) return false;
+    const CommittedFrame* last = nullptr;
+    for (const CommittedFrame& c : commits) {
+      if (c.surface > 1) return false;  // surface 0 is the pointer's
+      if (c.surface == 1) last = &c;
     }
-    return true;
+    return last != nullptr && last->pixels == saver.Picture({0, 0, 40, 30});
   };
-  // Boxes across both outputs, and some on the first alone: the second then has nothing new.
   const struct {
     float x1, y1, x2, y2;
     Color color;
   } boxes[] = {
-      {10, 2, 50, 4, kRed},  {16, 7, 52, 9, kGreen},   {5, 12, 30, 14, kBlue},
-      {5, 16, 30, 18, kRed}, {28, 22, 56, 24, kGreen}, {5, 26, 30, 28, kBlue},
+      {10, 2, 38, 4, kRed},  {16, 7, 39, 9, kGreen},   {5, 12, 30, 14, kBlue},
+      {5, 16, 30, 18, kRed}, {28, 22, 36, 24, kGreen}, {5, 26, 30, 28, kBlue},
   };
   for (const auto& box : boxes) {
     saver.Raster().FilledBox(box.x1, box.y1, box.x2, box.y2, box.color);
@@ -120,6 +119,48 @@ INSTANTIATE_TEST_SUITE_P(Policies, WaylandFrameBuffersOnOutputs,
                                            ReleasePolicy::kLateAfterReplaced,
                                            ReleasePolicy::kWhenReplacedAndDrawn,
                                            ReleasePolicy::kNever));
+
+// A part is started for one output, named as Output::Part names it: by the compositor's name, or
+// by its global and position where it gives none. The raster is that output's mode, at its scale.
+TEST(WaylandFrameBuffers, APartShowsItsOwnOutputAtThatOutputsResolution) {
+  const struct {
+    const char* what;
+    std::vector<OutputSpec> outputs;
+    std::string part;
+    int width, height;
+  } cases[] = {
+      {"the first output, none named", {{0, 0, 40, 30}, {40, 0, 48, 60, 2, "B"}}, "", 40, 30},
+      {"a named output at scale 2",
+       {{0, 0, 40, 30}, {40, 0, 48, 60, 2, "B"}},
+       "24x30+40+0*2 B",
+       48,
+       60},
+      {"an output without a name",
+       {{0, 0, 40, 30}, {40, 10, 24, 30}},
+       "24x30+40+10*1 output-5@40,10",
+       24,
+       30},
+  };
+  for (const auto& c : cases) {
+    TestCompositor compositor(c.outputs, ReleasePolicy::kAtOnce);
+    WaylandLaunch launch;
+    launch.output = c.part;
+    Saver saver(compositor, launch);
+    EXPECT_EQ(saver.Raster().Width(), c.width) << c.what;
+    EXPECT_EQ(saver.Raster().Height(), c.height) << c.what;
+    saver.Raster().FilledBox(2, 2, 10, 10, kRed);
+    EXPECT_TRUE(saver.PumpUntil([&] {
+      for (const CommittedFrame& f : compositor.Commits()) {
+        if (f.surface > 1) return false;
+        if (f.surface == 1 && f.width == c.width &&
+            f.pixels == saver.Picture({0, 0, c.width, c.height})) {
+          return true;
+        }
+      }
+      return false;
+    })) << c.what;
+  }
+}
 
 }  // namespace
 }  // namespace quorvel

@@ -445,7 +445,7 @@ TestCompositor::TestCompositor(const CompositorSpec& spec) : state_(std::make_un
                    });
   for (OutputSpec& o : s.outputs) {
     wl_global_create(
-        s.display, &wl_output_interface, 2, &o,
+        s.display, &wl_output_interface, o.name != nullptr ? 4 : 2, &o,
         [](wl_client* client, void* data, uint32_t version, uint32_t id) {
           const OutputSpec& spec = *static_cast<const OutputSpec*>(data);
           wl_resource* r =
@@ -454,7 +454,10 @@ TestCompositor::TestCompositor(const CompositorSpec& spec) : state_(std::make_un
           wl_output_send_geometry(r, spec.x, spec.y, 0, 0, WL_OUTPUT_SUBPIXEL_UNKNOWN, "test",
                                   "test", WL_OUTPUT_TRANSFORM_NORMAL);
           wl_output_send_mode(r, WL_OUTPUT_MODE_CURRENT, spec.width, spec.height, 60000);
-          wl_output_send_scale(r, 1);
+          wl_output_send_scale(r, spec.scale);
+          if (spec.name != nullptr && version >= WL_OUTPUT_NAME_SINCE_VERSION) {
+            wl_output_send_name(r, spec.name);
+          }
           wl_output_send_done(r);
         });
   }

@@ -33,8 +33,10 @@ constexpr int kLateReleaseMs = 40;
 struct OutputSpec {
   int x = 0;
   int y = 0;
-  int width = 0;
+  int width = 0;  // the mode, in device pixels
   int height = 0;
+  int scale = 1;
+  const char* name = nullptr;  // announced (wl_output version 4) when given
 };
 
 struct CompositorSpec {
