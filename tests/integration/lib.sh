@@ -48,7 +48,9 @@ q_start_xvfb() {
   ((${#args[@]})) || args=(-screen 0 1024x768x24)
   local number_file=$Q_TMP/xvfb-display
   : >"$number_file"
-  Xvfb -displayfd 3 -nolisten tcp "${args[@]}" 3>"$number_file" >"$Q_TMP/xvfb.log" 2>&1 &
+  # -noreset: the server would reset each time its last client leaves (the check below, a test
+  # program between its cases), and a client connecting meanwhile could be refused.
+  Xvfb -displayfd 3 -nolisten tcp -noreset "${args[@]}" 3>"$number_file" >"$Q_TMP/xvfb.log" 2>&1 &
   local pid=$!
   q_track "$pid"
   Q_XVFB_PID=$pid
