@@ -4,8 +4,10 @@
 # against those programs for each backend the patch names, and prints "caught" (the behaviours
 # that failed) or "missed". Not a test of the build: it takes minutes per fault.
 #   tests/contract/plant_faults.sh [PATCH...]
-# A patch file starts with a line "Backends: NAME..." and a line saying what the fault is; the
-# rest is a diff against the sources (patch -p1). QUORVEL_JOBS sets the build's parallel jobs (6).
+# A patch file starts with a line "Backends: NAME..." and a line saying what the fault is, and may
+# name in a line "Tests: REGEX" the ctest tests that catch it where no contract behaviour can see
+# it (they run in the planted main build, reported the same way); the rest is a diff against the
+# sources (patch -p1). QUORVEL_JOBS sets the build's parallel jobs (6).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -94,6 +96,11 @@ for patch in "${patches[@]}"; do
       continue
     fi
     suite "$backend" "$src/build" >"$scratch/$name-$backend.log" 2>&1
+    status=$?
+    if ((status == 77)); then
+      echo "$name on $backend: not run: $(tail -n 1 "$scratch/$name-$backend.log")"
+      continue
+    fi
     failed=$(sed -n 's/^[a-z0-9]* *\([a-z_]*\) *FAILS.*/\1/p' "$scratch/$name-$backend.log" | tr '\n' ' ')
     if [[ -n $failed ]]; then
       echo "$name on $backend: caught by ${failed% }"
@@ -103,5 +110,21 @@ for patch in "${patches[@]}"; do
       sed 's/^/    /' "$scratch/$name-$backend.log"
     fi
   done
+  tests=$(sed -n '3s/^Tests: //p' "$patch")
+  if [[ -n $tests ]]; then
+    cmake -S "$src" -B "$src/build/main" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WIN32_DIR= \
+      -DQUORVEL_BUILD_BENCH=OFF >/dev/null &&
+      cmake --build "$src/build/main" -j "$jobs" >/dev/null ||
+      echo "$name in ctest: the planted build failed"
+    ctest --test-dir "$src/build/main" -R "$tests" -j "$jobs" >"$scratch/$name-ctest.log" 2>&1
+    failed=$(sed -n '/tests FAILED/,$s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' \
+      "$scratch/$name-ctest.log" | tr '\n' ' ')
+    if [[ -n $failed ]]; then
+      echo "$name in ctest -R '$tests': caught by ${failed% }"
+    else
+      echo "$name in ctest -R '$tests': MISSED"
+      sed 's/^/    /' "$scratch/$name-ctest.log"
+    fi
+  fi
   rm -rf "$src"
 done

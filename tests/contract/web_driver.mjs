@@ -2,7 +2,7 @@
 // on standard input, each answered by one line on standard output ("ok [VALUE]" or "error TEXT").
 //   node web_driver.mjs SITE_DIR
 // Commands: begin (a fresh page with empty storage), store KEY TEXT, viewport W H, start, shot FILE, key, click,
-// move, burst INPUT..., close, running, pointer, settings.
+// move, burst INPUT..., close, running, pointer, settings, watch SECONDS.
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -80,6 +80,31 @@ const commands = {
     await page.mouse.move(200, 200);
     return page.evaluate(() =>
       (getComputedStyle(document.elementFromPoint(200, 200)).cursor === 'none' ? 'hidden' : 'visible'));
+  },
+  // The milliseconds since the start at which the saver's canvas changed, space-separated: its
+  // pixels are read back at each of the browser's frames, what the page shows in each.
+  async watch(seconds) {
+    return page.evaluate((ms) => new Promise((resolve) => {
+      const canvas = document.getElementById('saver-canvas');
+      const context = canvas.getContext('2d');
+      const start = performance.now();
+      const changes = [];
+      let last = null;
+      const look = () => {
+        const words = new Uint32Array(
+          context.getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+        let hash = canvas.width;
+        for (let i = 0; i < words.length; i += 1) hash = (Math.imul(hash, 31) + words[i]) | 0;
+        const now = performance.now() - start;
+        if (hash !== last) {
+          last = hash;
+          changes.push(Math.round(now));
+        }
+        if (now < ms) requestAnimationFrame(look);
+        else resolve(changes.join(' '));
+      };
+      requestAnimationFrame(look);
+    }), Number(seconds) * 1000);
   },
   // The options panel as it opens with the stored texts.
   async settings() {

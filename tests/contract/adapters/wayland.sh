@@ -6,7 +6,6 @@ source "$QUORVEL_WAYLAND_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/linux_common.sh"
 
 declare -A C_LACKS=(
-  [watch]="grim takes a picture in a tenth of a second or more, too slow to time the pictures"
   [restack]="a Wayland client is never told where it stands among the windows"
 )
 C_TERM_STATUS=143
@@ -53,6 +52,19 @@ c_wait_size() {
 }
 
 c_start_resizable() { c_start window "$@"; }
+
+# c_watch SECONDS FILE: the moments the saver's window changed, from uncompressed pictures of it
+# taken one after the other by one process (a few hundredths of a second each).
+c_watch() {
+  # shellcheck disable=SC2016
+  q_nobody bash -c 'start=$(date +%s%3N) end=$((start + $1 * 1000)) last=
+    while now=$(date +%s%3N) && ((now < end)); do
+      sum=$(grim -t ppm -g "$2" - | cksum) || exit 1
+      [[ $sum == "$last" ]] && continue
+      last=$sum
+      echo $((now - start))
+    done' watch "$1" "$(c_window_rect)" >"$2" || q_fail "cannot watch the window"
+}
 
 # The full-screen maze spans outputs of two heights, so part of it lies where no output shows it.
 c_start_whole() { c_start window 800 600; }

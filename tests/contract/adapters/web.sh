@@ -5,7 +5,6 @@ source "$QUORVEL_LIB"
 : "${QUORVEL_WEB_SITE:?the built site (scripts/web)}"
 declare -A C_LACKS=(
   [window]="the page has no windowed saver: its saver always covers the page"
-  [watch]="a screenshot of the page takes too long to time the pictures"
   [move]="a page cannot move its browser window"
   [restack]="a page cannot restack its browser window"
   [signal]="a page gets no signals; the page's own close is its only end from outside"
@@ -67,4 +66,10 @@ c_wait_end() {
   C_STATUS=running
 }
 c_pointer() { c_web pointer; }
+# c_watch SECONDS FILE: the moments the saver's canvas changed, read back at each browser frame.
+c_watch() {
+  local changes
+  changes=$(c_web watch "$1") || q_fail "cannot watch the canvas"
+  tr ' ' '\n' <<<"$changes" >"$2"
+}
 c_read_settings() { c_web settings >"$1"; sed -i "s/;/\n/g" "$1"; }
