@@ -101,6 +101,11 @@ void SaverWindow::Cover(const RECT& area) {
                area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void SaverWindow::TakeForeground() {
+  if (window_ == nullptr || inputs_.Closed() || !IsWindowVisible(window_)) return;
+  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) SetForegroundWindow(window_);
+}
+
 bool SaverWindow::TakeDisplayChange() {
   const bool changed = display_changed_;
   display_changed_ = false;
@@ -248,6 +253,11 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
       if (!inputs_.Closed()) RecordMouseMove();
       return 0;
+    case WM_MOUSEACTIVATE:
+      // A click on a further monitor's part still ends the saver, but leaves the keyboard with
+      // the leader's window: were the part to take it, it would go to no window with the part.
+      if (!foreground_) return MA_NOACTIVATE;
+      break;
     case WM_CLOSE:
       // The core decides: QueryUnload shows the cursor and ends the program.
       Record(SaverInput::Close);

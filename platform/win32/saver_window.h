@@ -45,6 +45,8 @@ class SaverWindow final {
   void SetTitle(const std::string& title);
   // The full-screen state of this window: it covers the rectangle (a monitor's) exactly.
   void Cover(const RECT& area);
+  // The keys come to this window again, if it is shown full screen and open.
+  void TakeForeground();
   // True once after the system has said that the monitors changed, for a full-screen window.
   bool TakeDisplayChange();
   // Queues the moves other windows of the saver have added to the count since the last look.

@@ -142,7 +142,11 @@ void Win32Host::FollowMonitors() {
 void Win32Host::FollowParts() {
   if (saver_ == nullptr) return;
   // Only the leader follows the monitors: it ends or restarts a part whose monitor changed.
-  if (saver_->TakeDisplayChange() && leader_) FollowMonitors();
+  if (saver_->TakeDisplayChange() && leader_) {
+    FollowMonitors();
+    // A window manager may have given the keyboard to a part that has gone.
+    saver_->TakeForeground();
+  }
   if (parts_ != nullptr && parts_->TakeEnded()) saver_->RecordElsewhere();
   saver_->CatchUpMoves();
 }
@@ -202,6 +206,9 @@ Hwnd Win32Host::SetParent(Hwnd child, Hwnd parent) {
 
 int32_t Win32Host::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx,
                                 int32_t cy, uint32_t flags) {
+  // A part's window goes above the others without taking the keyboard from the leader's: keys
+  // reach the saver through one window, whose part outlives every monitor change.
+  if (IsPart()) flags |= SWP_NOACTIVATE;
   return ::SetWindowPos(ToNativeHandle(window), ToNativeHandle(insert_after), x, y, cx, cy, flags);
 }
 
@@ -251,7 +258,10 @@ std::optional<int32_t> Win32Host::VerifyScreenSavePwd(Hwnd window) {
   // for again: where the saver goes on, they cover their monitors anew.
   const bool refused =
       verdict.has_value() && (static_cast<uint32_t>(*verdict) & kVerdictLowWord) == 0;
-  if (refused && parts_ != nullptr) parts_->RestartEnded();
+  if (refused && parts_ != nullptr) {
+    parts_->RestartEnded();
+    saver_->TakeForeground();
+  }
   return verdict;
 }
 

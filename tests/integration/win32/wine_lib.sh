@@ -70,6 +70,105 @@ qw_begin_monitors() {
   qw_stop_wineserver
 }
 
+# qw_begin_dummy_outputs: qw_begin on a private Xorg server of the dummy driver instead of Xvfb,
+# whose outputs DUMMY0, DUMMY1... a test switches on, off and to other modes (qw_set_output) as
+# monitors are plugged in, unplugged and changed; Wine follows them through RandR. Only DUMMY0
+# is on, at 800x600, and the desktop is in QW_DESKTOP_COLOR. A machine without Xorg's dummy
+# driver skips the test.
+qw_begin_dummy_outputs() {
+  [[ -d $WINEPREFIX/drive_c ]] || q_fail "the Wine prefix $WINEPREFIX was not set up"
+  if ! command -v Xorg >/dev/null || [[ ! -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]]; then
+    echo "SKIP: Xorg's dummy driver is not installed (scripts/bootstrap installs it)"
+    exit 77
+  fi
+  qw_stop_wineserver
+  mkdir -p "$Q_TMP/xorg.d"
+  cat >"$Q_TMP/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1600 600
+  EndSubSection
+EndSection
+CONF
+  local number_file=$Q_TMP/xorg-display n= i
+  : >"$number_file"
+  # A display number of its own (-displayfd), as Xvfb's; -noreset keeps the outputs set when the
+  # last client goes.
+  Xorg -noreset -nolisten tcp -config "$Q_TMP/xorg.conf" -configdir "$Q_TMP/xorg.d" \
+    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
+  local pid=$!
+  q_track "$pid"
+  for i in $(seq 1 100); do
+    n=$(tr -dc 0-9 <"$number_file")
+    [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+    n=
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $n ]] || q_fail "could not start Xorg: $(tail -n 3 "$Q_TMP/xorg.out")"
+  export DISPLAY=":$n"
+  xsetroot -solid "rgb:ff/00/ff" || q_fail "could not colour the desktop"
+  qw_set_output DUMMY0 800x600 0 0
+  wine reg delete "$QW_KEY" /f >/dev/null 2>&1
+  wine reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.scr' /f >/dev/null 2>&1
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1
+  return 0
+}
+
+# qw_set_output NAME MODE X Y: switches the dummy output on in that mode at that place, or off
+# when MODE is "off", waits until Wine lists the monitors so, and tells the programs that the
+# monitors have changed, as Windows would.
+declare -A QW_OUTPUT_RECT
+qw_set_output() {
+  : "${QUORVEL_DISPLAY_CHANGE:?set by CMake}"
+  local rect present=yes listed i
+  if [[ $2 == off ]]; then
+    xrandr --output "$1" --off || q_fail "could not switch $1 off"
+    rect=${QW_OUTPUT_RECT[$1]:?$1 was not on} present=no
+  else
+    xrandr --addmode "$1" "$2" 2>/dev/null
+    xrandr --output "$1" --mode "$2" --pos "${3}x$4" || q_fail "could not set $1 to $2+$3+$4"
+    rect=$3,$4,$(($3 + ${2%x*})),$(($4 + ${2#*x}))
+    QW_OUTPUT_RECT[$1]=$rect
+  fi
+  for i in $(seq 1 20); do
+    # The dummy driver reports an output connected only once the server has probed it again,
+    # which a full query makes it do; Wine's own query does not.
+    xrandr >/dev/null
+    listed=$(wine "$QUORVEL_DISPLAY_CHANGE" 2>>"$Q_TMP/wine.log" | tr -d '\r') ||
+      q_fail "the notice of $1's change failed"
+    if grep -qxF "$rect" <<<"$listed"; then
+      [[ $present == yes ]] && return 0
+    elif [[ $present == no ]]; then
+      return 0
+    fi
+    sleep 0.5
+  done
+  # Now and then Wine 8 misses a change of the server's outputs and lists the old monitors from
+  # then on: nothing of the saver can be seen then.
+  echo "SKIP: Wine does not list the monitors after $1 became $2: $listed"
+  exit 77
+}
+
 # qw_expect_whole_mazes NAME MONITOR...: within a minute each MONITOR (WxH+X+Y) has shown a
 # whole maze with both marks (each on its own cycle, so not necessarily in the same screenshot),
 # and once a monitor shows a maze, no screenshot shows the desktop on it. The crops that passed are kept as
