@@ -35,8 +35,13 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(HINSTANCE instance, HWND owner, SaverWindowEvents& events)
-    : instance_(instance), events_(events) {
+SaverWindow::SaverWindow(HINSTANCE instance, HWND owner, SaverWindowEvents& events,
+                         MoveCounter& moves, bool foreground)
+    : instance_(instance),
+      events_(events),
+      moves_(moves),
+      moves_delivered_(moves.Count()),
+      foreground_(foreground) {
   RegisterWindowClass(instance_, &SaverWindow::WindowProc);
   const RECT screen = VirtualScreen();
   window_ = CreateWindowExA(0, kClassName, "", kStyle, screen.left, screen.top,
@@ -69,9 +74,9 @@ void SaverWindow::FinishShow() {
     if (GetAncestor(window_, GA_PARENT) == GetDesktopWindow()) Record(SaverInput::Close);
     return;
   }
-  ShowWindow(window_, SW_SHOW);
+  ShowWindow(window_, foreground_ ? SW_SHOW : SW_SHOWNOACTIVATE);
   // The keys must come to the saver, whatever window had them before.
-  SetForegroundWindow(window_);
+  if (foreground_) SetForegroundWindow(window_);
 }
 
 void SaverWindow::FollowParent() {
@@ -91,10 +96,29 @@ void SaverWindow::SetTitle(const std::string& title) {
   SetWindowTextA(window_, title.c_str());
 }
 
-void SaverWindow::CoverVirtualScreen() {
-  const RECT screen = VirtualScreen();
-  SetWindowPos(window_, nullptr, screen.left, screen.top, screen.right - screen.left,
-               screen.bottom - screen.top, SWP_NOZORDER | SWP_NOACTIVATE);
+void SaverWindow::Cover(const RECT& area) {
+  SetWindowPos(window_, nullptr, area.left, area.top, area.right - area.left,
+               area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SaverWindow::TakeForeground() {
+  if (window_ == nullptr || inputs_.Closed() || !IsWindowVisible(window_)) return;
+  if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) SetForegroundWindow(window_);
+}
+
+bool SaverWindow::TakeDisplayChange() {
+  const bool changed = display_changed_;
+  display_changed_ = false;
+  return changed && !inputs_.Closed();
+}
+
+void SaverWindow::CatchUpMoves() {
+  // The core ends at the fourth move: more than that at once changes nothing, and a part that
+  // slept through many moves elsewhere queues no more than these.
+  constexpr uint32_t kMostMovesAtOnce = 4;
+  const uint32_t grown = moves_.Count() - moves_delivered_;
+  moves_delivered_ += grown;
+  for (uint32_t i = 0; i < grown && i < kMostMovesAtOnce; ++i) Record(SaverInput::MouseMove);
 }
 
 ClientSize SaverWindow::Client() const {
@@ -187,7 +211,8 @@ void SaverWindow::RecordMouseMove() {
   GetCursorPos(&now);
   if (now.x == last_cursor_.x && now.y == last_cursor_.y) return;
   last_cursor_ = now;
-  Record(SaverInput::MouseMove);
+  moves_.Add();
+  CatchUpMoves();
 }
 
 void SaverWindow::Record(SaverInput input) {
@@ -228,6 +253,11 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
       if (!inputs_.Closed()) RecordMouseMove();
       return 0;
+    case WM_MOUSEACTIVATE:
+      // A click on a further monitor's part still ends the saver, but leaves the keyboard with
+      // the leader's window: were the part to take it, it would go to no window with the part.
+      if (!foreground_) return MA_NOACTIVATE;
+      break;
     case WM_CLOSE:
       // The core decides: QueryUnload shows the cursor and ends the program.
       Record(SaverInput::Close);
@@ -238,15 +268,14 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       Record(SaverInput::Close);
       break;
     case WM_SIZE:
-      // A new client size (a preview parent that resized its child, the virtual screen grown or
+      // A new client size (a preview parent that resized its child, its monitor grown or
       // shrunk): the core lays out a new maze once the surface it draws on is attached.
       if (attached_ && Client() != ClientSize{bitmap_width_, bitmap_height_})
         Record(SaverInput::Resize);
       break;
     case WM_DISPLAYCHANGE:
-      // Monitors added or removed: the full-screen window covers the new virtual screen.
-      if (!inputs_.Closed() && (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0)
-        CoverVirtualScreen();
+      // Monitors added, removed or changed: the host lays the saver out over them again.
+      if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) display_changed_ = true;
       break;
     case WM_ERASEBKGND:
       // WM_PAINT paints every pixel itself once the surface is attached.

@@ -1,4 +1,4 @@
-// frmSSMain's native window: a borderless black popup over the whole virtual screen, kept out of
+// frmSSMain's native window: a borderless black popup over one monitor, kept out of
 // the task bar by a hidden owner (a tool window would stay out too, but a window manager then
 // gives it no keyboard focus). Its window procedure only records what happened in the input
 // queue every backend shares (arrival order, the first activation among it, a burst of resizes as
@@ -16,14 +16,18 @@
 #include "shell/host.h"
 #include "shell/input_queue.h"
 
+#include "platform/win32/move_counter.h"
 #include "platform/win32/windows_api.h"
 
 namespace quorvel {
 
 class SaverWindow final {
  public:
-  // owner: a hidden window that keeps this one out of the task bar.
-  SaverWindow(HINSTANCE instance, HWND owner, SaverWindowEvents& events);
+  // owner: a hidden window that keeps this one out of the task bar. moves: the count of pointer
+  // moves this window adds to and delivers from. foreground: the window takes the keyboard when
+  // shown (the leader's window; a further monitor's part leaves the keyboard where it is).
+  SaverWindow(HINSTANCE instance, HWND owner, SaverWindowEvents& events, MoveCounter& moves,
+              bool foreground);
   ~SaverWindow();
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
@@ -39,8 +43,16 @@ class SaverWindow final {
   // window takes the new size, and its WM_SIZE records the resize for the core.
   void FollowParent();
   void SetTitle(const std::string& title);
-  // The maximized state of this window: every monitor, not just the one it opened on.
-  void CoverVirtualScreen();
+  // The full-screen state of this window: it covers the rectangle (a monitor's) exactly.
+  void Cover(const RECT& area);
+  // The keys come to this window again, if it is shown full screen and open.
+  void TakeForeground();
+  // True once after the system has said that the monitors changed, for a full-screen window.
+  bool TakeDisplayChange();
+  // Queues the moves other windows of the saver have added to the count since the last look.
+  void CatchUpMoves();
+  // Input on another monitor's part of the saver: queued as a key press on this window.
+  void RecordElsewhere() { Record(SaverInput::KeyDown); }
   ClientSize Client() const;
 
   void AttachSurface(RasterSurface& surface);
@@ -72,6 +84,10 @@ class SaverWindow final {
 
   HINSTANCE instance_;
   SaverWindowEvents& events_;
+  MoveCounter& moves_;
+  uint32_t moves_delivered_ = 0;
+  bool foreground_ = true;
+  bool display_changed_ = false;
   HWND window_ = nullptr;
   InputQueue inputs_;
   bool activation_queued_ = false;

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include "platform/win32/command_tail.h"
+#include "platform/win32/part_argument.h"
 
 namespace quorvel {
 namespace {
@@ -30,18 +31,28 @@ constexpr double kLongestWaitSeconds = 60.0;
 // The pump asks the system for messages at most this often: a fast animation pumps once per step,
 // far more often, and each asking is a round trip to the window system.
 constexpr std::chrono::milliseconds kPollInterval{1};
+// VerifyScreenSavePwd lets the saver end when the low word of its result is not zero.
+constexpr uint32_t kVerdictLowWord = 0xFFFF;
 
 static_assert(sizeof(OSVERSIONINFOA) == sizeof(OsVersionInfo));
 
 }  // namespace
 
-Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
+Win32Host::Win32Host(HINSTANCE instance)
+    : instance_(instance), command_tail_(ArgumentsAfterProgramName(GetCommandLineA())) {
+  // A part argument whose handle names no shared count is no part: the line is read as it is.
+  if (std::optional<PartArgument> part = ReadPartArgument(command_tail_);
+      part.has_value() && moves_.Open(part->moves)) {
+    part_monitor_ = part->monitor;
+    command_tail_ = part->rest;
+  }
   // Created at start and held for the whole run, so that a later instance finds it.
   instance_mutex_ = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
   another_instance_ = instance_mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 Win32Host::~Win32Host() {
+  parts_.reset();
   about_.reset();
   options_.reset();
   saver_.reset();
@@ -51,7 +62,8 @@ Win32Host::~Win32Host() {
 }
 
 SaverClaim Win32Host::ClaimFullScreenSaver() {
-  if (saver_mutex_ != nullptr) return SaverClaim::Claimed;
+  // The leader holds the claim for its parts.
+  if (saver_mutex_ != nullptr || IsPart()) return SaverClaim::Claimed;
   HANDLE mutex = CreateMutexA(nullptr, FALSE, kSaverMutexName);
   // No such object can be had (another kind of object or another user's holds the name): the
   // search for the saver's window decides.
@@ -65,7 +77,12 @@ SaverClaim Win32Host::ClaimFullScreenSaver() {
 }
 
 std::string Win32Host::CommandLineText() {
-  return ArgumentsAfterProgramName(GetCommandLineA());
+  return command_tail_;
+}
+
+bool Win32Host::AnotherInstanceRunning() {
+  // A part's leader runs, and its window has the saver's title.
+  return another_instance_ && !IsPart();
 }
 
 int32_t Win32Host::GetVersionExA(OsVersionInfo& info) {
@@ -91,7 +108,7 @@ int32_t Win32Host::ShowCursor(bool show) {
 }
 
 void Win32Host::CreateSaverWindow(SaverWindowEvents& events) {
-  saver_ = std::make_unique<SaverWindow>(instance_, DialogOwner(), events);
+  saver_ = std::make_unique<SaverWindow>(instance_, DialogOwner(), events, moves_, !IsPart());
 }
 
 void Win32Host::ShowSaverWindow() {
@@ -106,7 +123,32 @@ void Win32Host::SetSaverTitle(const std::string& title) {
 
 void Win32Host::SetSaverMaximized() {
   assert(saver_ != nullptr);
-  saver_->CoverVirtualScreen();
+  if (IsPart()) {
+    saver_->Cover(*part_monitor_);
+  } else {
+    leader_ = true;
+    FollowMonitors();
+  }
+}
+
+void Win32Host::FollowMonitors() {
+  const std::vector<RECT> monitors = DisplayMonitors();
+  saver_->Cover(monitors.front());
+  if (monitors.size() == 1 && parts_ == nullptr) return;
+  if (parts_ == nullptr) parts_ = std::make_unique<MonitorParts>(moves_);
+  parts_->Follow(std::vector<RECT>(monitors.begin() + 1, monitors.end()));
+}
+
+void Win32Host::FollowParts() {
+  if (saver_ == nullptr) return;
+  // Only the leader follows the monitors: it ends or restarts a part whose monitor changed.
+  if (saver_->TakeDisplayChange() && leader_) {
+    FollowMonitors();
+    // A window manager may have given the keyboard to a part that has gone.
+    saver_->TakeForeground();
+  }
+  if (parts_ != nullptr && parts_->TakeEnded()) saver_->RecordElsewhere();
+  saver_->CatchUpMoves();
 }
 
 Hwnd Win32Host::SaverWindowHandle() {
@@ -164,6 +206,9 @@ Hwnd Win32Host::SetParent(Hwnd child, Hwnd parent) {
 
 int32_t Win32Host::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int32_t y, int32_t cx,
                                 int32_t cy, uint32_t flags) {
+  // A part's window goes above the others without taking the keyboard from the leader's: keys
+  // reach the saver through one window, whose part outlives every monitor change.
+  if (IsPart()) flags |= SWP_NOACTIVATE;
   return ::SetWindowPos(ToNativeHandle(window), ToNativeHandle(insert_after), x, y, cx, cy, flags);
 }
 
@@ -207,7 +252,17 @@ void Win32Host::DeliverDialogs() {
 }
 
 std::optional<int32_t> Win32Host::VerifyScreenSavePwd(Hwnd window) {
-  return passwords_.VerifyScreenSavePwd(ToNativeHandle(window));
+  if (IsPart()) return std::nullopt;
+  const std::optional<int32_t> verdict = passwords_.VerifyScreenSavePwd(ToNativeHandle(window));
+  // The parts that ended for the input this check answered, or while it was asked, are not asked
+  // for again: where the saver goes on, they cover their monitors anew.
+  const bool refused =
+      verdict.has_value() && (static_cast<uint32_t>(*verdict) & kVerdictLowWord) == 0;
+  if (refused && parts_ != nullptr) {
+    parts_->RestartEnded();
+    saver_->TakeForeground();
+  }
+  return verdict;
 }
 
 bool Win32Host::PwdChangePasswordA(const std::string& provider, Hwnd parent) {
@@ -235,6 +290,7 @@ void Win32Host::PumpEvents() {
     last_poll_ = now;
     // Its parent's size is asked of the system too, so it is looked at as often as the queue.
     if (saver_ != nullptr) saver_->FollowParent();
+    FollowParts();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       // Tab, the arrow keys, Enter and Escape move and press in the dialogs as in any dialog.
@@ -263,7 +319,11 @@ void Win32Host::WaitFor(DWORD timeout_ms) {
   if (saver_ != nullptr) saver_->Present(FramePacer::Clock::now(), true);
   poll_now_ = true;
   if (HasQueuedEvents()) return;
-  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  // A part that ends wakes the leader as its own input would.
+  const std::vector<HANDLE> parts =
+      parts_ != nullptr ? parts_->WaitHandles() : std::vector<HANDLE>{};
+  MsgWaitForMultipleObjectsEx(static_cast<DWORD>(parts.size()), parts.data(), timeout_ms,
+                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void Win32Host::WaitForInput(double max_seconds) {

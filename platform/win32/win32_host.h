@@ -1,6 +1,13 @@
 // The host interface on the Win32 API: the real calls of the startup and the preview embedding,
 // the saver window, the password services, the cursor, the clock, and the pump that drains the
 // message queue before it hands recorded events to the core.
+//
+// The full-screen saver is one process per monitor. The first (the leader) holds the saver claim,
+// covers the primary monitor and starts a part for every other one (MonitorParts); a part is
+// this program started with a hidden argument naming its monitor and the shared move count, and
+// covers that monitor alone. Input on a part ends it; the leader, waiting on the parts' process
+// handles beside its messages, takes that end as a key press of its own, so the saver ends as
+// one, and on the older Windows family the password is asked once, by the leader only.
 #pragma once
 
 #include <chrono>
@@ -10,6 +17,8 @@
 #include "shell/host.h"
 
 #include "platform/win32/about_view.h"
+#include "platform/win32/monitor_parts.h"
+#include "platform/win32/move_counter.h"
 #include "platform/win32/options_view.h"
 #include "platform/win32/password_services.h"
 #include "platform/win32/saver_window.h"
@@ -27,7 +36,7 @@ class Win32Host final : public Host {
   std::string CommandLineText() override;
   int32_t GetVersionExA(OsVersionInfo& info) override;
   SaverClaim ClaimFullScreenSaver() override;
-  bool AnotherInstanceRunning() override { return another_instance_; }
+  bool AnotherInstanceRunning() override;
   Hwnd FindWindowA(const char* title) override;
   int32_t ShowCursor(bool show) override;
 
@@ -52,6 +61,8 @@ class Win32Host final : public Host {
 
   void ShowOptionsDialog(frmOptions& dialog) override;
 
+  // A part leaves the check to the leader: it answers as if there were no service, ends, and the
+  // leader asks.
   std::optional<int32_t> VerifyScreenSavePwd(Hwnd window) override;
   bool PwdChangePasswordA(const std::string& provider, Hwnd parent) override;
 
@@ -64,6 +75,9 @@ class Win32Host final : public Host {
   bool HasOpenWindows() override;
   void WaitForEvents() override;
 
+  // Ends every part of the saver and waits for them to be gone.
+  void EndParts() { parts_.reset(); }
+
  private:
   bool HasQueuedEvents() const;
   // Shows everything the engine has drawn, then blocks until a message arrives or the time is up.
@@ -74,8 +88,18 @@ class Win32Host final : public Host {
   void RunAboutBox();
   // The hidden window that owns the dialogs, which keeps them out of the task bar.
   HWND DialogOwner();
+  bool IsPart() const { return part_monitor_.has_value(); }
+  // The leader: its window over the primary monitor, a part on each of the others.
+  void FollowMonitors();
+  // The leader's look at its parts and the monitors, and every window's at the shared moves.
+  void FollowParts();
 
   HINSTANCE instance_;
+  std::string command_tail_;
+  std::optional<RECT> part_monitor_;
+  MoveCounter moves_;
+  std::unique_ptr<MonitorParts> parts_;
+  bool leader_ = false;  // the full-screen saver of the first monitor
   HANDLE instance_mutex_ = nullptr;
   HANDLE saver_mutex_ = nullptr;
   bool another_instance_ = false;

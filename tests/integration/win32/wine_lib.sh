@@ -34,8 +34,287 @@ qw_begin() {
   q_start_xvfb "$@"
   wine reg delete "$QW_KEY" /f >/dev/null 2>&1
   wine reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.scr' /f >/dev/null 2>&1
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1
   return 0
 }
+
+# The colour of the root window under qw_begin_monitors: a pixel of it on a monitor is the
+# desktop showing through.
+QW_DESKTOP_COLOR=255,0,255
+
+# qw_begin_monitors SCREEN MONITOR...: qw_begin on a SCREEN-sized (WxH) server that reports each
+# MONITOR (WxH+X+Y) as a monitor of its own, the first the primary one, with the desktop in
+# QW_DESKTOP_COLOR. The server keeps the monitors for its whole life (-noreset: a reset would
+# drop them once the last client has gone). Wine lists the monitors that Xinerama reports, which
+# this server takes from its RandR monitors, when it is told not to use RandR itself (RandR gives
+# it this server's one output).
+qw_begin_monitors() {
+  local screen=$1 monitor n=0 output=screen
+  shift
+  qw_begin -noreset -screen 0 "${screen}x24"
+  xsetroot -solid "rgb:ff/00/ff" || q_fail "could not colour the desktop"
+  for monitor in "$@"; do
+    # RandR wants the size in millimetres too; a quarter of the pixels will do.
+    local w=${monitor%%x*} rest=${monitor#*x}
+    local h=${rest%%+*} at=${rest#*+}
+    xrandr --setmonitor "monitor$n" "$w/$((w / 4))x$h/$((h / 4))+${at%%+*}+${at#*+}" "$output" \
+      >/dev/null 2>&1 || q_fail "could not add the monitor $monitor"
+    output=none
+    n=$((n + 1))
+  done
+  (($(xdpyinfo -ext XINERAMA | grep -c '^  head #') == $#)) ||
+    q_fail "the server does not report $# monitors: $(xdpyinfo -ext XINERAMA | grep head)"
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 ||
+    q_fail "could not tell Wine to list the Xinerama monitors"
+  # Wine reads the setting when its desktop starts.
+  qw_stop_wineserver
+}
+
+# qw_begin_dummy_outputs: qw_begin on a private Xorg server of the dummy driver instead of Xvfb,
+# whose outputs DUMMY0, DUMMY1... a test switches on, off and to other modes (qw_set_output) as
+# monitors are plugged in, unplugged and changed; Wine follows them through RandR. Only DUMMY0
+# is on, at 800x600, and the desktop is in QW_DESKTOP_COLOR. A machine without Xorg's dummy
+# driver skips the test.
+qw_begin_dummy_outputs() {
+  [[ -d $WINEPREFIX/drive_c ]] || q_fail "the Wine prefix $WINEPREFIX was not set up"
+  if ! command -v Xorg >/dev/null || [[ ! -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]]; then
+    echo "SKIP: Xorg's dummy driver is not installed (scripts/bootstrap installs it)"
+    exit 77
+  fi
+  qw_stop_wineserver
+  mkdir -p "$Q_TMP/xorg.d"
+  cat >"$Q_TMP/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1600 600
+  EndSubSection
+EndSection
+CONF
+  local number_file=$Q_TMP/xorg-display n= i
+  : >"$number_file"
+  # A display number of its own (-displayfd), as Xvfb's; -noreset keeps the outputs set when the
+  # last client goes.
+  Xorg -noreset -nolisten tcp -config "$Q_TMP/xorg.conf" -configdir "$Q_TMP/xorg.d" \
+    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
+  local pid=$!
+  q_track "$pid"
+  for i in $(seq 1 100); do
+    n=$(tr -dc 0-9 <"$number_file")
+    [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+    n=
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $n ]] || q_fail "could not start Xorg: $(tail -n 3 "$Q_TMP/xorg.out")"
+  export DISPLAY=":$n"
+  xsetroot -solid "rgb:ff/00/ff" || q_fail "could not colour the desktop"
+  qw_set_output DUMMY0 800x600 0 0
+  wine reg delete "$QW_KEY" /f >/dev/null 2>&1
+  wine reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.scr' /f >/dev/null 2>&1
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1
+  return 0
+}
+
+# qw_set_output NAME MODE X Y: switches the dummy output on in that mode at that place, or off
+# when MODE is "off", waits until Wine lists the monitors so, and tells the programs that the
+# monitors have changed, as Windows would.
+declare -A QW_OUTPUT_RECT
+qw_set_output() {
+  : "${QUORVEL_DISPLAY_CHANGE:?set by CMake}"
+  local rect present=yes listed i
+  if [[ $2 == off ]]; then
+    xrandr --output "$1" --off || q_fail "could not switch $1 off"
+    rect=${QW_OUTPUT_RECT[$1]:?$1 was not on} present=no
+  else
+    xrandr --addmode "$1" "$2" 2>/dev/null
+    xrandr --output "$1" --mode "$2" --pos "${3}x$4" || q_fail "could not set $1 to $2+$3+$4"
+    rect=$3,$4,$(($3 + ${2%x*})),$(($4 + ${2#*x}))
+    QW_OUTPUT_RECT[$1]=$rect
+  fi
+  for i in $(seq 1 20); do
+    # The dummy driver reports an output connected only once the server has probed it again,
+    # which a full query makes it do; Wine's own query does not.
+    xrandr >/dev/null
+    listed=$(wine "$QUORVEL_DISPLAY_CHANGE" 2>>"$Q_TMP/wine.log" | tr -d '\r') ||
+      q_fail "the notice of $1's change failed"
+    if grep -qxF "$rect" <<<"$listed"; then
+      [[ $present == yes ]] && return 0
+    elif [[ $present == no ]]; then
+      return 0
+    fi
+    sleep 0.5
+  done
+  # Now and then Wine 8 misses a change of the server's outputs and lists the old monitors from
+  # then on: nothing of the saver can be seen then.
+  echo "SKIP: Wine does not list the monitors after $1 became $2: $listed"
+  exit 77
+}
+
+# qw_expect_whole_mazes NAME MONITOR...: within a minute each MONITOR (WxH+X+Y) has shown a
+# whole maze with both marks (each on its own cycle, so not necessarily in the same screenshot),
+# and once a monitor shows a maze, no screenshot shows the desktop on it. The crops that passed are kept as
+# $Q_TMP/NAME-monitorN.png, and in $QUORVEL_SHOTS when set.
+qw_expect_whole_mazes() {
+  local name=$1
+  shift
+  local monitors=("$@") seen=() drawn=() i n=0 shot crop deadline=$((SECONDS + 60)) windows
+  # A window for each monitor first: the parts start a moment after the leader.
+  while ((SECONDS < deadline)); do
+    windows=$(xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null | wc -l)
+    ((windows == ${#monitors[@]})) && break
+    sleep 0.1
+  done
+  ((windows == ${#monitors[@]})) ||
+    q_fail "$windows saver windows for ${#monitors[@]} monitors"
+  while ((SECONDS < deadline)); do
+    n=$((n + 1))
+    shot=$Q_TMP/$name-$n.png
+    q_screenshot "$shot"
+    for i in "${!monitors[@]}"; do
+      crop=$Q_TMP/$name-m$i.png
+      convert "$shot" -crop "${monitors[i]}" +repage "$crop"
+      # A window that has just appeared shows what was under it until its first paint: from the
+      # first screenshot with a maze on the monitor, none may show the desktop there.
+      [[ -z ${drawn[i]:-} ]] && q_shows_maze "$crop" && drawn[i]=1
+      if [[ -n ${drawn[i]:-} ]] && q_has_color "$crop" "$QW_DESKTOP_COLOR"; then
+        cp "$shot" "$Q_TMP/$name-desktop.png"
+        q_fail "the desktop shows on monitor $i (${monitors[i]}) in $Q_TMP/$name-desktop.png"
+      fi
+      if [[ -z ${seen[i]:-} ]] && qw_whole_maze "$crop"; then
+        seen[i]=1
+        cp "$crop" "$Q_TMP/$name-monitor$i.png"
+      fi
+    done
+    ((${#seen[@]} == ${#monitors[@]})) && break
+    sleep 0.3
+  done
+  for i in "${!monitors[@]}"; do
+    [[ -n ${seen[i]:-} ]] || q_fail "monitor $i (${monitors[i]}) shows no whole maze: $QW_WHY"
+    if [[ -n ${QUORVEL_SHOTS:-} ]]; then
+      mkdir -p "$QUORVEL_SHOTS"
+      cp "$Q_TMP/$name-monitor$i.png" "$QUORVEL_SHOTS/${QUORVEL_CASE:-run}-$name-monitor$i.png"
+    fi
+  done
+}
+
+# qw_expect_all_ended WHAT [STATUS]: the saver started last (QW_PID) ends with STATUS (0) and
+# no process of it is left, not even a moment after: the leader ends its parts before it exits.
+qw_expect_all_ended() {
+  qw_expect_exit "$QW_PID" "${2:-0}" 15 "$1"
+  local left
+  left=$(qw_saver_pids)
+  [[ -z $left ]] || q_fail "$1: processes of the saver are left: $left"
+}
+
+# qw_saver_pids: the quorvel.scr processes of this test's Wine prefix, one a line.
+qw_saver_pids() {
+  local pid
+  for pid in $(pgrep -f 'quorvel\.scr'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      echo "$pid"
+  done
+  return 0
+}
+
+# qw_part_pids: those of them that are parts of a saver on a further monitor.
+qw_part_pids() {
+  local pid
+  for pid in $(qw_saver_pids); do
+    tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q -- '--quorvel-part=' && echo "$pid"
+  done
+  return 0
+}
+
+# qw_fraction FILE GEOMETRY R,G,B: the share (0 to 1) of the pixels in that part of the image
+# that have the colour.
+qw_fraction() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" \
+    -colorspace gray -format '%[fx:mean]' info:
+}
+
+# qw_box FILE R,G,B: the bounding box of the colour in the image, as "X0 Y0 X1 Y1" (inclusive);
+# nothing when the image lacks it.
+qw_box() {
+  q_has_color "$1" "$2" || return 0
+  local box
+  box=$(convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -format %@ info:)
+  local w=${box%%x*} rest=${box#*x}
+  local h=${rest%%+*} at=${rest#*+}
+  local x=${at%%+*} y=${at#*+}
+  echo "$x $y $((x + w - 1)) $((y + h - 1))"
+}
+
+# qw_whole_maze FILE: true when the image (one monitor) shows one whole maze laid out over it:
+# a scheme's frame on all four sides, near the image's edges, and both marks of the ends in
+# opposite corners (the start mark in the path colour of a saver that does not show the solve,
+# the end mark as large and in the end colour). Sets QW_WHY to what is missing.
+qw_whole_maze() {
+  local file=$1 width height i pair frame wall start end
+  width=$(identify -format %w "$file") height=$(identify -format %h "$file")
+  QW_WHY="no scheme's frame and walls"
+  for i in "${!Q_SCHEME_FRAME_WALL[@]}"; do
+    pair=${Q_SCHEME_FRAME_WALL[i]}
+    frame=${pair% *} wall=${pair#* }
+    q_has_color "$file" "$frame" && q_has_color "$file" "$wall" || continue
+    local fx0 fy0 fx1 fy1
+    read -r fx0 fy0 fx1 fy1 <<<"$(qw_box "$file" "$frame")"
+    # The margin around a maze is a few cells at most: the frame is laid out over the monitor.
+    if ((fx0 > width / 8 || fy0 > height / 8 || fx1 < width * 7 / 8 || fy1 < height * 7 / 8)); then
+      QW_WHY="the frame $fx0,$fy0-$fx1,$fy1 is not laid out over the ${width}x${height} monitor"
+      return 1
+    fi
+    local side
+    for side in "$((fx1 - fx0 + 1))x1+$fx0+$fy0" "$((fx1 - fx0 + 1))x1+$fx0+$fy1" \
+      "1x$((fy1 - fy0 + 1))+$fx0+$fy0" "1x$((fy1 - fy0 + 1))+$fx1+$fy0"; do
+      if [[ $(qw_fraction "$file" "$side" "$frame") != 1 ]]; then
+        QW_WHY="the frame's side $side is not whole"
+        return 1
+      fi
+    done
+    # The standard scheme (the first) marks the ends in green and red, the others in the path
+    # and wall colours.
+    start=${QW_SCHEME_PATHS[i]} end=$wall
+    ((i == 0)) && start=0,255,0 end=255,0,0
+    local sx0 sy0 sx1 sy1
+    read -r sx0 sy0 sx1 sy1 <<<"$(qw_box "$file" "$start")"
+    if [[ -z $sx0 ]] || ((sx1 - sx0 < 3 || sy1 - sy0 < 3)); then
+      QW_WHY="no start mark"
+      return 1
+    fi
+    # The end mark sits where the start mark would if the maze were turned half round.
+    local ex0=$((fx0 + fx1 - sx1)) ey0=$((fy0 + fy1 - sy1))
+    local size="$((sx1 - sx0 - 3))x$((sy1 - sy0 - 3))"
+    if [[ $(qw_fraction "$file" "$size+$((ex0 + 2))+$((ey0 + 2))" "$end") != 1 ]]; then
+      QW_WHY="no end mark opposite the start mark at $sx0,$sy0-$sx1,$sy1"
+      return 1
+    fi
+    return 0
+  done
+  return 1
+}
+
+# The path colours of the schemes, in the order of Q_SCHEME_FRAME_WALL.
+QW_SCHEME_PATHS=(255,255,0 0,255,255 194,191,165 255,255,168 255,242,255 255,255,255 157,185,200
+  224,224,160 200,224,216 216,208,200)
 
 # qw_set_setting NAME TEXT: stores one settings value as the options dialog would.
 qw_set_setting() {
