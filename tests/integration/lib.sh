@@ -54,17 +54,23 @@ q_start_xvfb() {
   local pid=$!
   q_track "$pid"
   Q_XVFB_PID=$pid
+  q_wait_display "$number_file" "$pid" || q_fail "could not start Xvfb: $(tail -n 3 "$Q_TMP/xvfb.log")"
+}
+
+# q_wait_display NUMBER_FILE PID: waits until the server PID, started with -displayfd writing to
+# NUMBER_FILE, takes clients; sets DISPLAY. False when it ends or never answers.
+q_wait_display() {
   local n i
   for i in $(seq 1 100); do
-    n=$(tr -dc 0-9 <"$number_file")
+    n=$(tr -dc 0-9 <"$1")
     if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
       export DISPLAY=":$n"
       return 0
     fi
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$2" 2>/dev/null || break
     sleep 0.1
   done
-  q_fail "could not start Xvfb: $(tail -n 3 "$Q_TMP/xvfb.log")"
+  return 1
 }
 
 # q_wait_window NAME [SECONDS]: prints the id of the first visible window whose name is NAME.
@@ -187,4 +193,53 @@ q_wait_maze() {
     sleep 0.5
   done
   q_fail "no maze on screen within ${limit}s"
+}
+
+# q_start_xorg [WxH]: Xorg with the dummy driver on a free display, its screen WxH at most
+# (4480x2520 unless given), its configuration in the test's folder, and -noreset so that the
+# outputs set stay when the last client goes; sets DISPLAY. Exits as skipped (77) where that
+# cannot run: it needs root and the dummy driver.
+q_start_xorg() {
+  if ((EUID != 0)) || ! command -v Xorg >/dev/null ||
+    ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
+    echo "SKIP: Xorg with the dummy driver needs root and xserver-xorg-video-dummy"
+    exit 77
+  fi
+  local conf=$Q_TMP/xorg.conf number_file=$Q_TMP/xorg-display
+  cat >"$conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual @WIDTH@ @HEIGHT@
+  EndSubSection
+EndSection
+CONF
+  local size=${1:-4480x2520}
+  sed -i "s/@WIDTH@/${size%x*}/; s/@HEIGHT@/${size#*x}/" "$conf"
+  mkdir -p "$Q_TMP/xorg.conf.d"
+  : >"$number_file"
+  Xorg -config "$conf" -configdir "$Q_TMP/xorg.conf.d" -noreset -nolisten tcp \
+    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
+  local pid=$!
+  q_track "$pid"
+  q_wait_display "$number_file" "$pid" || q_fail "could not start Xorg: $(tail -n 5 "$Q_TMP/xorg.log")"
 }

@@ -74,58 +74,11 @@ qw_begin_monitors() {
 # whose outputs DUMMY0, DUMMY1... a test switches on, off and to other modes (qw_set_output) as
 # monitors are plugged in, unplugged and changed; Wine follows them through RandR. Only DUMMY0
 # is on, at 800x600, and the desktop is in QW_DESKTOP_COLOR. A machine without Xorg's dummy
-# driver skips the test.
+# driver, or a run without root, skips the test.
 qw_begin_dummy_outputs() {
   [[ -d $WINEPREFIX/drive_c ]] || q_fail "the Wine prefix $WINEPREFIX was not set up"
-  if ! command -v Xorg >/dev/null || [[ ! -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]]; then
-    echo "SKIP: Xorg's dummy driver is not installed (scripts/bootstrap installs it)"
-    exit 77
-  fi
   qw_stop_wineserver
-  mkdir -p "$Q_TMP/xorg.d"
-  cat >"$Q_TMP/xorg.conf" <<'CONF'
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 65536
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 1600 600
-  EndSubSection
-EndSection
-CONF
-  local number_file=$Q_TMP/xorg-display n= i
-  : >"$number_file"
-  # A display number of its own (-displayfd), as Xvfb's; -noreset keeps the outputs set when the
-  # last client goes.
-  Xorg -noreset -nolisten tcp -config "$Q_TMP/xorg.conf" -configdir "$Q_TMP/xorg.d" \
-    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
-  local pid=$!
-  q_track "$pid"
-  for i in $(seq 1 100); do
-    n=$(tr -dc 0-9 <"$number_file")
-    [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-    n=
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [[ -n $n ]] || q_fail "could not start Xorg: $(tail -n 3 "$Q_TMP/xorg.out")"
-  export DISPLAY=":$n"
+  q_start_xorg 1600x600
   xsetroot -solid "rgb:ff/00/ff" || q_fail "could not colour the desktop"
   qw_set_output DUMMY0 800x600 0 0
   wine reg delete "$QW_KEY" /f >/dev/null 2>&1

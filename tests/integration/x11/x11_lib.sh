@@ -119,60 +119,6 @@ q_client_size() {
   xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
-# q_start_xorg: Xorg with the dummy driver on a free display, its configuration in the test's
-# folder; sets DISPLAY. Exits as skipped (77) where that cannot run: it needs root.
-q_start_xorg() {
-  if ((EUID != 0)) || ! command -v Xorg >/dev/null ||
-    ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
-    echo "SKIP: Xorg with the dummy driver needs root and xserver-xorg-video-dummy"
-    exit 77
-  fi
-  local conf=$Q_TMP/xorg.conf number_file=$Q_TMP/xorg-display n i
-  cat >"$conf" <<'CONF'
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 4480 2520
-  EndSubSection
-EndSection
-CONF
-  mkdir -p "$Q_TMP/xorg.conf.d"
-  : >"$number_file"
-  Xorg -config "$conf" -configdir "$Q_TMP/xorg.conf.d" -noreset -nolisten tcp \
-    -logfile "$Q_TMP/xorg.log" -displayfd 3 3>"$number_file" >"$Q_TMP/xorg.out" 2>&1 &
-  local pid=$!
-  q_track "$pid"
-  for i in $(seq 1 100); do
-    n=$(tr -dc 0-9 <"$number_file")
-    if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  q_fail "could not start Xorg: $(tail -n 5 "$Q_TMP/xorg.log")"
-}
-
 # q_output_mode OUTPUT WxH: gives the dummy device's OUTPUT a mode of that size (made with gtf
 # when the server has none of that name); prints the mode's name.
 q_output_mode() {
