@@ -43,27 +43,10 @@ c_wait_picture() {
 c_shot() { q_screenshot "$1"; }
 c_keep_shot() { [[ -n ${QUORVEL_SHOTS:-} ]] && cp "$1" "$QUORVEL_SHOTS/win32-$2"; return 0; }
 
-c_key() { xdotool key a; }
-c_click() { xdotool click 1; }
-c_move() {
-  C_MOVES=$((C_MOVES + 1))
-  xdotool mousemove $((100 + 150 * C_MOVES)) $((100 + 90 * C_MOVES))
-  sleep 0.4
-}
-c_burst() {
-  local args=() input
-  for input in "$@"; do
-    C_MOVES=$((C_MOVES + 1))
-    case $input in
-      move) args+=(mousemove $((100 + 150 * C_MOVES)) $((100 + 90 * C_MOVES))) ;;
-      key) args+=(key a) ;;
-    esac
-  done
-  xdotool "${args[@]}"
-}
-
-# Wine turns the X close request into the system's close of the window (WM_CLOSE).
-c_close() { "$QUORVEL_TEST_X_PROBE" close "$C_WINDOW"; }
+C_KEY=a
+C_MOVE="100 100 150 90 0.4"
+# Wine turns the X close request of x_input.sh into the system's close of the window (WM_CLOSE).
+source "$(dirname "${BASH_SOURCE[0]}")/x_input.sh"
 c_running() { q_alive "$Q_PID"; }
 c_wait_end() {
   qw_wait_exit "$Q_PID" "$1"

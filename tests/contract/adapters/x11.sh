@@ -51,27 +51,9 @@ c_wait_picture() {
 c_shot() { import -window "$C_WINDOW" "$1" 2>/dev/null || q_fail "screenshot failed"; }
 c_keep_shot() { [[ -n ${QUORVEL_SHOTS:-} ]] && cp "$1" "$QUORVEL_SHOTS/x11-$2"; return 0; }
 
-c_key() { xdotool key shift; }
-c_click() { xdotool click 1; }
-c_move() {
-  C_MOVES=$((C_MOVES + 1))
-  xdotool mousemove $((500 + 37 * C_MOVES)) $((400 + 11 * C_MOVES))
-  sleep 0.3
-}
-# c_burst INPUT...: moves and keys sent in one go, queued together at the saver.
-c_burst() {
-  local args=() input
-  for input in "$@"; do
-    C_MOVES=$((C_MOVES + 1))
-    case $input in
-      move) args+=(mousemove $((500 + 37 * C_MOVES)) $((400 + 11 * C_MOVES))) ;;
-      key) args+=(key shift) ;;
-    esac
-  done
-  xdotool "${args[@]}"
-}
-
-c_close() { "$QUORVEL_TEST_X_PROBE" close "$C_WINDOW"; }
+C_KEY=shift
+C_MOVE="500 400 37 11 0.3"
+source "$(dirname "${BASH_SOURCE[0]}")/x_input.sh"
 c_term() { kill -TERM "$Q_PID"; }
 c_running() { q_alive "$Q_PID"; }
 c_wait_end() {
