@@ -87,3 +87,16 @@ p_fits() {
   ((extent[0] * 4 >= $2 * 3 && extent[1] * 4 >= $3 * 3)) || return 1
   [[ -z ${4:-} || $(q_maze_cell_size "$1") == "$4" ]]
 }
+
+# c_wait_picture [SECONDS]: waits until the saver's window shows a maze (40 s at most), for the
+# adapters whose saver is a process of their own ($Q_PID); the web adapter has its own.
+c_wait_picture() {
+  local end=$((SECONDS + ${1:-40}))
+  while ((SECONDS < end)); do
+    c_shot "$Q_TMP/wait.png"
+    q_shows_maze "$Q_TMP/wait.png" && return 0
+    q_alive "$Q_PID" || q_fail "the saver ended before it showed a maze"
+    sleep 0.3
+  done
+  q_fail "no maze within ${1:-40}s"
+}

@@ -69,17 +69,6 @@ c_watch() {
 # The full-screen maze spans outputs of two heights, so part of it lies where no output shows it.
 c_start_whole() { c_start window 800 600; }
 
-c_wait_picture() {
-  local end=$((SECONDS + ${1:-40}))
-  while ((SECONDS < end)); do
-    c_shot "$Q_TMP/wait.png"
-    q_shows_maze "$Q_TMP/wait.png" && return 0
-    q_alive "$Q_PID" || q_fail "the saver ended before it showed a maze"
-    sleep 0.3
-  done
-  q_fail "no maze within ${1:-40}s"
-}
-
 # c_shot FILE: both outputs under the full-screen saver (its one maze spans them), else the
 # window's content.
 c_shot() {

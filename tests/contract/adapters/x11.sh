@@ -37,17 +37,6 @@ c_start_whole() { c_start saver; }
 # c_watch SECONDS FILE: the moments the saver's window changed, read back from the server.
 c_watch() { "$QUORVEL_TEST_X_PROBE" watch "$C_WINDOW" "$1" >"$2" || q_fail "cannot watch the window"; }
 
-c_wait_picture() {
-  local end=$((SECONDS + ${1:-40}))
-  while ((SECONDS < end)); do
-    c_shot "$Q_TMP/wait.png"
-    q_shows_maze "$Q_TMP/wait.png" && return 0
-    q_alive "$Q_PID" || q_fail "the saver ended before it showed a maze"
-    sleep 0.3
-  done
-  q_fail "no maze within ${1:-40}s"
-}
-
 c_shot() { import -window "$C_WINDOW" "$1" 2>/dev/null || q_fail "screenshot failed"; }
 c_keep_shot() { [[ -n ${QUORVEL_SHOTS:-} ]] && cp "$1" "$QUORVEL_SHOTS/x11-$2"; return 0; }
 
