@@ -243,3 +243,20 @@ CONF
   q_track "$pid"
   q_wait_display "$number_file" "$pid" || q_fail "could not start Xorg: $(tail -n 5 "$Q_TMP/xorg.log")"
 }
+
+# q_start_openbox: the openbox window manager on the test's display, once it has announced itself
+# (patient: on a loaded machine that takes a while). A machine without openbox skips the test.
+q_start_openbox() {
+  command -v openbox >/dev/null || {
+    echo "SKIP: openbox is not installed (scripts/bootstrap installs it)"
+    exit 77
+  }
+  openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
+  q_track $!
+  local i
+  for i in $(seq 1 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || q_fail "openbox did not start"
+}

@@ -339,18 +339,7 @@ qw_expect_running() {
 # quorvel.scr's windows as it does by default (the shared prefix turns that off for the tests on
 # a bare server). Call it after qw_begin. A machine without openbox skips the test.
 qw_start_openbox() {
-  command -v openbox >/dev/null || {
-    echo "SKIP: openbox is not installed (scripts/bootstrap installs it)"
-    exit 77
-  }
-  openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
-  q_track $!
-  local i
-  for i in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || q_fail "openbox did not start"
+  q_start_openbox
   wine reg add 'HKCU\Software\Wine\AppDefaults\quorvel.scr\X11 Driver' /v Managed /t REG_SZ \
     /d Y /f >/dev/null 2>&1 || q_fail "could not let the window manager manage quorvel.scr"
 }

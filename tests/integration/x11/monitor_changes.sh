@@ -11,17 +11,7 @@ q_place_outputs 3200x2160 1280x1024+0+0 1920x1080+1280+0
 q_settings_home
 xsetroot -solid "rgb:ff/00/ff"
 if [[ $Q_WM == openbox ]]; then
-  command -v openbox >/dev/null || {
-    echo "SKIP: openbox is not installed (scripts/bootstrap installs it)"
-    exit 77
-  }
-  openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
-  q_track $!
-  for i in $(seq 1 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || q_fail "openbox did not start"
+  q_start_openbox
 fi
 
 # window_rects: the places of the saver's visible windows, sorted, one "WxH+X+Y" a line.

@@ -48,13 +48,7 @@ desktop=255,0,255
 xsetroot -solid "rgb:ff/00/ff"
 
 if [[ $Q_WM == openbox ]]; then
-  openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
-  q_track $!
-  for i in $(seq 1 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || q_fail "openbox did not start"
+  q_start_openbox
 fi
 
 # count_color FILE r,g,b: how many pixels of the image have that colour.

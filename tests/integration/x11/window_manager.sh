@@ -4,20 +4,9 @@
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
-command -v openbox >/dev/null || {
-  echo "SKIP: openbox is not installed (scripts/bootstrap installs it)"
-  exit 77
-}
 q_start_xvfb
 q_settings_home
-openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
-q_track $!
-# Patient: on a loaded machine the manager takes a while to announce itself.
-for i in $(seq 1 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || q_fail "openbox did not start"
+q_start_openbox
 q_parent_window 300 200 # an ordinary window that has the keyboard
 
 q_start_quorvel /s
