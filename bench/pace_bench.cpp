@@ -84,6 +84,9 @@ int Run(int algorithm, int speed, double seconds) {
       GenerateKruskal(ctx);
       break;
   }
+  // The last steps may have run up to a frame ahead of the clock: the pause that follows a maze
+  // waits them out first, and so the carving ends there.
+  pacing.Pause(-1.0F);
   const double carved =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.6f\n", carved);

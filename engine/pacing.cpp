@@ -84,33 +84,35 @@ void Pacing::StepDelay(float delay) {
     for (std::size_t run = 0; run < kRuns; ++run) TimeOneRun();
     measured_ = true;
   }
-  double now = clock_.Monotonic();
-  if (!stepping_) {
-    owed_ = now;
-    stepping_ = true;
-  } else {
-    // The counted loop ran after the drawing and pumping of each step, which lengthened every
-    // step by their time. A wait that ended late is forgiven beyond a frame rather than caught up
-    // in a burst.
-    owed_ = std::max(owed_ + (now - last_return_), now - kFrameSeconds);
-  }
-  owed_ += static_cast<double>(iterations) * iteration_seconds_;
-  last_return_ = now;
-  while (owed_ - now > kFrameSeconds) {
-    pump_.WaitForInput(owed_ - now);
-    last_return_ = clock_.Monotonic();
-    // Whatever woke the wait is handled now, as the pump after a step would; it may end the
-    // program or the cycle.
-    pump_.PumpEvents();
-    now = clock_.Monotonic();
-  }
+  // The counted loop ran after the drawing and pumping of each step, which lengthened every step
+  // by their own time: only the loop's time puts the steps ahead of the clock, and the clock is
+  // read once they are a frame ahead, not once a step.
+  ahead_ += static_cast<double>(iterations) * iteration_seconds_;
+  if (ahead_ > kFrameSeconds) CatchUp(kFrameSeconds);
 }
 #endif
 
+void Pacing::CatchUp(double allowed) {
+  double now = clock_.Monotonic();
+  const double due = now + ahead_;
+  while (due - now > allowed) {
+    pump_.WaitForInput(due - now);
+    // Whatever woke the wait is handled now, as the pump after a step would; it may end the
+    // program or the cycle. The spinning loop had no such pump: its time is the wait's.
+    pump_.PumpEvents();
+    now = clock_.Monotonic();
+  }
+  // A wait that ended late is forgiven beyond a frame rather than caught up in a burst.
+  ahead_ = std::max(due - now, -kFrameSeconds);
+}
+
 void Pacing::Pause(float seconds) {
-  // Nothing animates in a pause: a good moment to time the loop once more. The steps after it
-  // start their schedule afresh.
-  stepping_ = false;
+  // The steps may have run up to a frame ahead of the clock: the pause begins when the counted
+  // loop would have finished them, so that it ends when it would have. Nothing animates in a
+  // pause: a good moment to time the loop once more. The steps after it start their schedule
+  // afresh.
+  if (ahead_ > 0.0) CatchUp(0.0);
+  ahead_ = 0.0;
   if (measured_ && !fixed_rate_ && seconds >= 0.0F) TimeOneRun();
   const double start = clock_.Timer();
   for (;;) {

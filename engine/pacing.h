@@ -109,8 +109,9 @@ class Pacing {
   void SetIterationSeconds(double seconds);
   double IterationSeconds() const { return iteration_seconds_; }
 
-  // Returns once more than `seconds` have passed, rounded to whole seconds, also across midnight;
-  // a negative argument returns at once. Until then it pumps events, and between pumps waits for
+  // First waits out the time the steps before it are still owed (at most a frame), then returns
+  // once more than `seconds` have passed, rounded to whole seconds, also across midnight; a
+  // negative argument returns at once. Until then it pumps events, and between pumps waits for
   // input or for the earliest moment the pause could end, whichever comes first. A pause also
   // times the counted loop once more, so that the pace follows a change of processor speed.
   void Pause(float seconds);
@@ -120,6 +121,9 @@ class Pacing {
  private:
   // Times one run of the counted loop into the ring of recent runs; the pace is their median.
   void TimeOneRun();
+  // Waits in the platform's wait, pumping whenever it wakes, until the steps are no more than
+  // `allowed` seconds ahead of the clock.
+  void CatchUp(double allowed);
 
   // Runs kept: the middle one is the loop's rate as a maze's worth of spinning sees it.
   static constexpr std::size_t kRuns = 5;
@@ -135,11 +139,9 @@ class Pacing {
   bool measured_ = false;
   bool fixed_rate_ = false;
   double iteration_seconds_ = 0.0;
-  // Steps are being paced: owed_ is the moment the counted loop would finish the latest step,
-  // and last_return_ when StepDelay last returned (what the caller did since is owed as well).
-  bool stepping_ = false;
-  double owed_ = 0.0;
-  double last_return_ = 0.0;
+  // How far the steps are ahead of the clock as it read when they began or a wait last woke: the
+  // time the counted loop would still be spinning for them.
+  double ahead_ = 0.0;
 };
 
 }  // namespace quorvel

@@ -40,6 +40,7 @@ class ScriptedTime final : public EventPump, public Clock {
   }
   float Timer() override { return static_cast<float>(t); }
   double Monotonic() override {
+    ++clock_reads;
     if (!reads.empty()) {
       t = reads.front();
       reads.pop_front();
@@ -53,6 +54,7 @@ class ScriptedTime final : public EventPump, public Clock {
   std::optional<double> key_at;
   std::deque<double> reads;  // scripted readings, used before the clock's own
   int drawn = 0;
+  int clock_reads = 0;
   std::vector<Frame> frames;
   std::vector<double> keys;
 };
@@ -113,10 +115,16 @@ TEST(StepPace, EveryFrameShowsTheStepsTheCountedLoopHasDrawnByItsTimeWithinOne) 
       const auto expected = static_cast<int>(due - drawn_at.begin());
       EXPECT_LE(std::abs(f.shown - expected), 1) << c.name << " at " << f.at - start;
     }
-    // The whole run lasts what the counted loop's did, within a frame and the last late wait.
+    // The steps run up to a frame ahead; the pause after them begins when the counted loop's
+    // would have, or later by the last late wait and the pump after it.
     EXPECT_NEAR(time.t - start, spun - start, kFrame + c.oversleep) << c.name;
-    // One wait a frame at most, not one a step.
-    EXPECT_LE(static_cast<double>(time.frames.size()), (spun - start) / kFrame + 1.0) << c.name;
+    pacing.Pause(-1.0F);
+    EXPECT_GE(time.t - start, spun - start - 1e-9) << c.name;
+    EXPECT_LE(time.t - start, spun - start + c.oversleep + c.pump_seconds + 1e-9) << c.name;
+    // One wait a frame at most, not one a step, and the clock read around the waits only.
+    const auto frames = static_cast<double>(time.frames.size());
+    EXPECT_LE(frames, (spun - start) / kFrame + 2.0) << c.name;
+    EXPECT_LE(time.clock_reads, 3 * static_cast<int>(frames) + 1) << c.name;
   }
 }
 
