@@ -51,12 +51,28 @@ class WallList {
   WallList(std::vector<uint8_t>& bytes, std::size_t walls) : bytes_(bytes) {
     bytes_.resize(walls * Bytes + PackedEntry<Bytes>::PaddingBytes);
   }
-  Edge<Bytes> operator[](std::size_t i) const { return Edge<Bytes>(bytes_.data() + i * Bytes); }
+  Edge<Bytes> operator[](std::size_t i) const { return Edge<Bytes>(Address(i)); }
+  const uint8_t* Address(std::size_t i) const { return bytes_.data() + i * Bytes; }
   void Set(std::size_t i, const Edge<Bytes>& wall) { wall.StoreTo(bytes_.data() + i * Bytes); }
 
  private:
   std::vector<uint8_t>& bytes_;
 };
+
+// How many picks ahead the loop asks for what a pick will read, so that it arrives while the picks
+// before it are handled: a pick's wall list entry first, then, once that entry has likely arrived,
+// the union-find links and the cell words of the wall's two cells. The picks on a large grid land
+// anywhere in arrays far larger than the caches.
+constexpr std::size_t kWallLead = 8;
+constexpr std::size_t kCellLead = 4;
+
+// The wall list index that the pick `lead` passes after this one (lead >= 1) will draw, if nothing
+// else draws in between; -1 once that pass lies beyond the list. The live entries only count down,
+// one a pass, so that pick's range is known now.
+int32_t PickAhead(const Pacing& pacing, int32_t left, std::size_t lead) {
+  const int32_t n = left - static_cast<int32_t>(lead - 1);
+  return n > 0 ? pacing.PeekLong(lead - 1, n) : -1;
+}
 
 template <std::size_t Bytes>
 void Carve(MazeContext& ctx) {
@@ -89,6 +105,20 @@ void Carve(MazeContext& ctx) {
     --left;
     const WallEdge wall = edges[static_cast<std::size_t>(e)];
     if (e != left) edges.Set(static_cast<std::size_t>(e), edges[static_cast<std::size_t>(left)]);
+
+    // Only hints: a stale look-ahead fetches the wrong lines and changes nothing else.
+    const int32_t far = PickAhead(ctx.pacing, left, kWallLead);
+    if (far >= 0) __builtin_prefetch(edges.Address(static_cast<std::size_t>(far)));
+    const int32_t near = PickAhead(ctx.pacing, left, kCellLead);
+    if (near >= 0) {
+      const WallEdge next = edges[static_cast<std::size_t>(near)];
+      const int32_t next_own = next.Own();
+      const int32_t next_other = next.Other(next_own, cols);
+      __builtin_prefetch(links.Address(next_own));
+      __builtin_prefetch(links.Address(next_other));
+      __builtin_prefetch(&g.Cells.Word(next_own));
+      __builtin_prefetch(&g.Cells.Word(next_other));
+    }
 
     const int32_t own = wall.Own();
     const int32_t a = FindSet(links, own);

@@ -158,6 +158,50 @@ TEST(GeneratorsTest, KruskalOnOneRowOrColumnOpensEveryWallItPicks) {
   }
 }
 
+// A source whose look-ahead is always wrong, pointing far from the picks to come.
+class MisleadingRandom final : public RandomSource {
+ public:
+  explicit MisleadingRandom(uint32_t seed) : honest_(seed) {}
+  float Next() override { return honest_.Next(); }
+  // The honest draw mirrored within [0, 1): the draws are multiples of 2^-24.
+  float Peek(std::size_t ahead) const override {
+    constexpr float kStep = 0x1p-24F;
+    return 1.0F - kStep - honest_.Peek(ahead);
+  }
+  void Seed(uint32_t seed) override { honest_.Seed(seed); }
+
+ private:
+  DefaultRandom honest_;
+};
+
+// What Kruskal fetches ahead is only a hint: a wrong look-ahead leaves the walls, the erased walls'
+// order and the pumps as they are, also where the list runs short of the look-ahead.
+TEST(GeneratorsTest, KruskalCarvesTheSameMazeWhateverTheLookAheadSays) {
+  for (const Shape& shape : kShapes) {
+    for (int seed = 0; seed < 3; ++seed) {
+      DefaultRandom honest(static_cast<uint32_t>(seed));
+      MisleadingRandom misleading(static_cast<uint32_t>(seed));
+      MazeHarness a(nullptr, &honest);
+      MazeHarness b(nullptr, &misleading);
+      for (MazeHarness* h : {&a, &b}) {
+        h->Lay(shape.rows, shape.cols);
+        MazeContext ctx = h->Context();
+        GenerateKruskal(ctx);
+      }
+      for (int32_t i = 0; i < a.grid.CellCount; ++i) {
+        ASSERT_EQ(a.grid.Cells.Word(i), b.grid.Cells.Word(i)) << shape.rows << "x" << shape.cols;
+      }
+      ASSERT_EQ(a.recording.calls.size(), b.recording.calls.size());
+      for (std::size_t i = 0; i < a.recording.calls.size(); ++i) {
+        EXPECT_EQ(a.recording.calls[i].x1, b.recording.calls[i].x1);
+        EXPECT_EQ(a.recording.calls[i].y1, b.recording.calls[i].y1);
+      }
+      EXPECT_EQ(a.events.pumps, b.events.pumps);
+      EXPECT_EQ(honest.Next(), misleading.Next());
+    }
+  }
+}
+
 // UnionParent's entries as plain numbers, stored in and read back from Bytes-wide entries.
 template <std::size_t Bytes>
 struct PackedParent {
