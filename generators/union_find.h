@@ -12,9 +12,9 @@
 
 namespace quorvel {
 
-// UnionParent's entries, Bytes bytes each (3 or 4), in two's complement. A
-// lookup at a random cell misses the caches on large grids; the narrower the entry the fewer
-// pages and lines the array spans.
+// UnionParent's entries, Bytes bytes each (3 or 4), in two's complement. A lookup at a random cell
+// misses the caches on large grids; the narrower the entry the fewer pages and lines the array
+// spans.
 template <std::size_t Bytes>
 class UnionLinks {
  public:
@@ -44,14 +44,16 @@ class UnionLinks {
 };
 
 // The root of x's set. Two passes instead of recursion, with the same result: find the root, then
-// point every cell on the path from x straight at it.
+// point every cell on the path from x straight at it. The last cell on the path already points
+// there and is not written again: most lookups are one link from the root, and a store would mark
+// that cell's line changed, to be written back to memory when the cache evicts it.
 template <std::size_t Bytes>
 int32_t FindSet(UnionLinks<Bytes> parent, int32_t x) {
   int32_t root = x;
   for (int32_t up = parent.Get(root); up >= 0; up = parent.Get(root)) root = up;
   while (x != root) {
     const int32_t up = parent.Get(x);
-    parent.Set(x, root);
+    if (up != root) parent.Set(x, root);
     x = up;
   }
   return root;
