@@ -72,8 +72,9 @@ class CellArray {
   std::vector<uint16_t> words_;
 };
 
-// The most bytes one of Kruskal's walls takes in EdgeList.
+// The most bytes one of Kruskal's walls takes in EdgeList, and one of its links in UnionParent.
 constexpr std::size_t kLargestWallBytes = 4;
+constexpr std::size_t kLargestLinkBytes = 4;
 
 // A cell named by its row and column, as Prim's frontier lists it.
 struct CellRef {
@@ -102,7 +103,9 @@ struct MazeGrid {
   // Directions, 0 to 3: a byte each.
   std::vector<int8_t> MoveStack;
   CellArray Cells;
-  std::vector<int32_t> UnionParent;
+  // Kruskal's union-find links, one entry a cell (and one more), packed into at most
+  // kLargestLinkBytes bytes each.
+  std::vector<uint8_t> UnionParent;
   // Kruskal's interior walls, packed into at most kLargestWallBytes bytes each.
   std::vector<uint8_t> EdgeList;
   // Prim's frontier cells, FrontierSize entries. Left unwritten until used: the frontier spans

@@ -27,7 +27,7 @@ void LayOutCells(MazeGrid& grid, int16_t rows, int16_t cols) {
   grid.Cells.Redim(grid.Rows, grid.Cols);
   const auto cells = static_cast<std::size_t>(grid.Rows) * static_cast<std::size_t>(grid.Cols);
   ReleaseExcess(grid.MoveStack, cells);
-  ReleaseExcess(grid.UnionParent, cells);
+  ReleaseExcess(grid.UnionParent, kLargestLinkBytes * cells);
   ReleaseExcess(grid.EdgeList, 2 * kLargestWallBytes * cells);
   if (HoldsTooMuch(grid.FrontierSize, cells)) {
     grid.Frontier.reset();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/numbers.h"
@@ -15,6 +16,10 @@ class RandomSource {
  public:
   virtual ~RandomSource() = default;
   virtual float Next() = 0;
+  // The number Next would give after `ahead` further draws (Peek(0): the next one), without taking
+  // a draw. A hint for callers that fetch ahead what the coming draws will pick: a seed or another
+  // draw in between makes it stale, which may cost them time but never changes a draw.
+  virtual float Peek(std::size_t ahead) const = 0;
   virtual void Seed(uint32_t seed) = 0;
 };
 
@@ -50,16 +55,27 @@ class DefaultRandom final : public RandomSource {
   explicit DefaultRandom(uint32_t seed = 0) { Seed(seed); }
   float Next() override {
     const uint64_t old = state_;
-    state_ = old * kMultiplier + kIncrement;
-    const auto xorshifted = static_cast<uint32_t>(((old >> 18U) ^ old) >> 27U);
-    const auto rot = static_cast<uint32_t>(old >> 59U);
-    const uint32_t out = (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
-    // The top 24 bits fill a float's mantissa exactly, so the result is always below 1.
-    return static_cast<float>(static_cast<double>(out >> 8U) * kTwoToMinus24);
+    state_ = Step(old);
+    return Output(old);
+  }
+  float Peek(std::size_t ahead) const override {
+    uint64_t state = state_;
+    for (std::size_t i = 0; i < ahead; ++i) state = Step(state);
+    return Output(state);
   }
   void Seed(uint32_t seed) override;
 
  private:
+  static constexpr uint64_t Step(uint64_t state) { return state * kMultiplier + kIncrement; }
+  // The draw made from `state`: its permuted bits as a number in [0, 1).
+  static float Output(uint64_t state) {
+    const auto xorshifted = static_cast<uint32_t>(((state >> 18U) ^ state) >> 27U);
+    const auto rot = static_cast<uint32_t>(state >> 59U);
+    const uint32_t out = (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
+    // The top 24 bits fill a float's mantissa exactly, so the result is always below 1.
+    return static_cast<float>(static_cast<double>(out >> 8U) * kTwoToMinus24);
+  }
+
   static constexpr uint64_t kMultiplier = 6364136223846793005ULL;
   static constexpr uint64_t kIncrement = 1442695040888963407ULL;
   static constexpr double kTwoToMinus24 = 1.0 / 16777216.0;
@@ -84,6 +100,12 @@ class Pacing {
   }
   int32_t RandomLong(int32_t n) {
     const double p = static_cast<double>(random_.Next()) * n;
+    return n >= 0 ? static_cast<int32_t>(p) : FloorInt32(p);
+  }
+  // What RandomLong(n) will give `ahead` calls after the next one if nothing else draws in
+  // between, without taking a draw: a hint (RandomSource::Peek).
+  int32_t PeekLong(std::size_t ahead, int32_t n) const {
+    const double p = static_cast<double>(random_.Peek(ahead)) * n;
     return n >= 0 ? static_cast<int32_t>(p) : FloorInt32(p);
   }
 

@@ -31,7 +31,7 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     LayOutCells(grid, 100, 100);
     // As a generator and the solver leave them.
     grid.MoveStack.assign(kLargeCells, 0);
-    grid.UnionParent.assign(kLargeCells + 1, 0);
+    grid.UnionParent.assign(kLargestLinkBytes * (kLargeCells + 1), 0);
     grid.EdgeList.assign(2 * kLargestWallBytes * kLargeCells, 0);
     grid.Frontier.reset(new CellRef[kLargeCells + 1]);
     grid.FrontierSize = kLargeCells + 1;
@@ -44,7 +44,7 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     if (c.kept) {
       EXPECT_EQ(&grid.Cells.Word(0), words) << c.rows;
       EXPECT_EQ(grid.MoveStack.data(), moves) << c.rows;
-      EXPECT_EQ(grid.UnionParent.capacity(), kLargeCells + 1) << c.rows;
+      EXPECT_EQ(grid.UnionParent.capacity(), kLargestLinkBytes * (kLargeCells + 1)) << c.rows;
       EXPECT_EQ(grid.EdgeList.capacity(), 2 * kLargestWallBytes * kLargeCells) << c.rows;
       EXPECT_EQ(grid.FrontierSize, kLargeCells + 1) << c.rows;
       EXPECT_NE(grid.Frontier, nullptr) << c.rows;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
 #include "tests/fake/fake_host.h"
 
 namespace quorvel {
@@ -172,6 +176,34 @@ TEST(DefaultRandom, StaysInTheUnitIntervalAndRepeatsForTheSameSeed) {
     differs = differs || x != c.Next();
   }
   EXPECT_TRUE(differs);
+}
+
+// A look-ahead shows the draws to come in their order and takes none of them, also past the end of
+// a scripted source's script, where its seeded draws take over.
+TEST(RandomPeek, ShowsTheComingDrawsWithoutTakingOne) {
+  DefaultRandom random(7);
+  testing::ScriptedRandom scripted;
+  scripted.script = {0.25F, 0.75F};
+  for (RandomSource* source : std::initializer_list<RandomSource*>{&random, &scripted}) {
+    constexpr std::size_t kAhead = 6;
+    std::vector<float> peeked;
+    for (std::size_t k = 0; k < kAhead; ++k) peeked.push_back(source->Peek(k));
+    std::vector<float> drawn;
+    for (std::size_t k = 0; k < kAhead; ++k) drawn.push_back(source->Next());
+    EXPECT_EQ(peeked, drawn);
+  }
+  EXPECT_EQ(scripted.draws, 6);
+}
+
+TEST_F(PacingTest, PeekLongGivesWhatTheComingRandomLongCallsWill) {
+  host.random.script = {0.99999994F, 0.5F, 0.0F};
+  EXPECT_EQ(pacing.PeekLong(0, 2147483647), 2147483519);
+  EXPECT_EQ(pacing.PeekLong(1, 9), 4);
+  EXPECT_EQ(pacing.PeekLong(2, 9), 0);
+  EXPECT_EQ(pacing.PeekLong(1, -5), -3);
+  EXPECT_EQ(host.random.draws, 0);
+  EXPECT_EQ(pacing.RandomLong(2147483647), 2147483519);
+  EXPECT_EQ(pacing.RandomLong(9), 4);
 }
 
 TEST(SeedFromClock, DiffersForStartsAMomentApart) {

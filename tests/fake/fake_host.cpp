@@ -12,6 +12,11 @@ float ScriptedRandom::Next() {
   return r;
 }
 
+float ScriptedRandom::Peek(std::size_t ahead) const {
+  if (ahead < script.size()) return script[ahead];
+  return fallback_.Peek(ahead - script.size());
+}
+
 void FakeHost::At(int pump, Input input) {
   Schedule(Scheduled{pump, input, std::nullopt});
 }

@@ -19,6 +19,7 @@ using Input = SaverInput;
 class ScriptedRandom final : public RandomSource {
  public:
   float Next() override;
+  float Peek(std::size_t ahead) const override;
   void Seed(uint32_t seed) override { seeds.push_back(seed); }
 
   std::deque<float> script;

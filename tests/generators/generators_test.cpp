@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/run_cycle.h"
+#include "generators/union_find.h"
 #include "tests/engine/maze_harness.h"
 #include "tests/generators/perfect_maze.h"
 
@@ -155,24 +158,116 @@ TEST(GeneratorsTest, KruskalOnOneRowOrColumnOpensEveryWallItPicks) {
   }
 }
 
-TEST(UnionFindTest, TheLargerSetAbsorbsTheSmallerAndTiesKeepTheFirstRoot) {
-  std::vector<int32_t> parent(6, -1);
-  UnionSets(parent, 3, 1);  // a tie: 3 stays the root
-  EXPECT_EQ(parent[3], -2);
-  EXPECT_EQ(parent[1], 3);
-  UnionSets(parent, 0, 3);  // the larger second set absorbs the first
-  EXPECT_EQ(parent[3], -3);
-  EXPECT_EQ(parent[0], 3);
-  UnionSets(parent, 3, 5);  // and the larger first set absorbs the second
-  EXPECT_EQ(parent[3], -4);
-  EXPECT_EQ(parent[5], 3);
+// A source whose look-ahead is always wrong, pointing far from the picks to come.
+class MisleadingRandom final : public RandomSource {
+ public:
+  explicit MisleadingRandom(uint32_t seed) : honest_(seed) {}
+  float Next() override { return honest_.Next(); }
+  // The honest draw mirrored within [0, 1): the draws are multiples of 2^-24.
+  float Peek(std::size_t ahead) const override {
+    constexpr float kStep = 0x1p-24F;
+    return 1.0F - kStep - honest_.Peek(ahead);
+  }
+  void Seed(uint32_t seed) override { honest_.Seed(seed); }
+
+ private:
+  DefaultRandom honest_;
+};
+
+// What Kruskal fetches ahead is only a hint: a wrong look-ahead leaves the walls, the erased walls'
+// order and the pumps as they are, also where the list runs short of the look-ahead.
+TEST(GeneratorsTest, KruskalCarvesTheSameMazeWhateverTheLookAheadSays) {
+  for (const Shape& shape : kShapes) {
+    for (int seed = 0; seed < 3; ++seed) {
+      DefaultRandom honest(static_cast<uint32_t>(seed));
+      MisleadingRandom misleading(static_cast<uint32_t>(seed));
+      MazeHarness a(nullptr, &honest);
+      MazeHarness b(nullptr, &misleading);
+      for (MazeHarness* h : {&a, &b}) {
+        h->Lay(shape.rows, shape.cols);
+        MazeContext ctx = h->Context();
+        GenerateKruskal(ctx);
+      }
+      for (int32_t i = 0; i < a.grid.CellCount; ++i) {
+        ASSERT_EQ(a.grid.Cells.Word(i), b.grid.Cells.Word(i)) << shape.rows << "x" << shape.cols;
+      }
+      ASSERT_EQ(a.recording.calls.size(), b.recording.calls.size());
+      for (std::size_t i = 0; i < a.recording.calls.size(); ++i) {
+        EXPECT_EQ(a.recording.calls[i].x1, b.recording.calls[i].x1);
+        EXPECT_EQ(a.recording.calls[i].y1, b.recording.calls[i].y1);
+      }
+      EXPECT_EQ(a.events.pumps, b.events.pumps);
+      EXPECT_EQ(honest.Next(), misleading.Next());
+    }
+  }
 }
 
-TEST(UnionFindTest, FindSetPointsEveryCellOnThePathStraightAtTheRoot) {
-  std::vector<int32_t> parent = {-5, 0, 1, 2, 3};
-  EXPECT_EQ(FindSet(parent, 4), 0);
-  EXPECT_EQ(parent, (std::vector<int32_t>{-5, 0, 0, 0, 0}));
-  EXPECT_EQ(FindSet(parent, 0), 0);
+// UnionParent's entries as plain numbers, stored in and read back from Bytes-wide entries.
+template <std::size_t Bytes>
+struct PackedParent {
+  explicit PackedParent(const std::vector<int32_t>& values) {
+    UnionLinks<Bytes> links = UnionLinks<Bytes>::Fresh(bytes, values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) links.Set(static_cast<int32_t>(i), values[i]);
+  }
+  UnionLinks<Bytes> Links() { return UnionLinks<Bytes>(bytes); }
+  std::vector<int32_t> Values() {
+    std::vector<int32_t> values((bytes.size() - PackedEntry<Bytes>::PaddingBytes) / Bytes);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] = Links().Get(static_cast<int32_t>(i));
+    return values;
+  }
+  std::vector<uint8_t> bytes;
+};
+
+template <typename Width>
+class UnionFindTest : public ::testing::Test {};
+using Widths = ::testing::Types<std::integral_constant<std::size_t, 3>,
+                                std::integral_constant<std::size_t, 4>>;
+TYPED_TEST_SUITE(UnionFindTest, Widths);
+
+TYPED_TEST(UnionFindTest, TheLargerSetAbsorbsTheSmallerAndTiesKeepTheFirstRoot) {
+  PackedParent<TypeParam::value> parent(std::vector<int32_t>(6, -1));
+  UnionSets(parent.Links(), 3, 1);  // a tie: 3 stays the root
+  UnionSets(parent.Links(), 0, 3);  // the larger second set absorbs the first
+  UnionSets(parent.Links(), 3, 5);  // and the larger first set absorbs the second
+  EXPECT_EQ(parent.Values(), (std::vector<int32_t>{3, 3, -1, -4, -1, 3}));
+}
+
+TYPED_TEST(UnionFindTest, FindSetPointsEveryCellOnThePathStraightAtTheRoot) {
+  PackedParent<TypeParam::value> parent({-5, 0, 1, 2, 3});
+  EXPECT_EQ(FindSet(parent.Links(), 4), 0);
+  EXPECT_EQ(parent.Values(), (std::vector<int32_t>{-5, 0, 0, 0, 0}));
+  EXPECT_EQ(FindSet(parent.Links(), 0), 0);
+}
+
+// Sizes and indices whose bytes carry into the next byte, and the largest a 3-byte entry holds on
+// the largest grid that uses it (2^23 - 1 cells): each union keeps them exact.
+TYPED_TEST(UnionFindTest, SetsOfAnySizeTheWidthHoldsJoinExactly) {
+  constexpr int32_t kLargest = (1 << 23) - 1;
+  struct JoinCase {
+    int32_t a, b, size_a, size_b;
+    int32_t root, size;
+  };
+  const JoinCase cases[] = {
+      {0, 1, -255, -1, 0, -256},
+      {1, 0, -65535, -65536, 0, -131071},
+      {kLargest - 1, 2, -(1 << 22), -((1 << 22) - 1), kLargest - 1, -kLargest},
+      {3, kLargest - 1, -(1 << 22), -((1 << 22) - 1), 3, -kLargest},
+      {kLargest - 2, kLargest - 1, -70000, -70000, kLargest - 2, -140000},
+  };
+  for (const JoinCase& c : cases) {
+    std::vector<int32_t> values(kLargest, -1);
+    values[static_cast<std::size_t>(c.a)] = c.size_a;
+    values[static_cast<std::size_t>(c.b)] = c.size_b;
+    values[kLargest - 3] = c.b;  // a cell of b's set, looked up after the union
+    PackedParent<TypeParam::value> parent(values);
+    UnionSets(parent.Links(), c.a, c.b);
+    const int32_t other = c.root == c.a ? c.b : c.a;
+    EXPECT_EQ(FindSet(parent.Links(), kLargest - 3), c.root) << c.a << " " << c.b;
+    EXPECT_EQ(FindSet(parent.Links(), other), c.root) << c.a << " " << c.b;
+    EXPECT_EQ(parent.Links().Get(c.root), c.size) << c.a << " " << c.b;
+    EXPECT_EQ(parent.Links().Get(kLargest - 3), c.root) << c.a << " " << c.b;
+  }
 }
 
 }  // namespace
