@@ -180,7 +180,8 @@ void BackendHost::PumpEvents() {
   } else {
     backend_.ReadEvents(*this, false);
   }
-  DeliverInputs();
+  // Most pumps find nothing: delivering starts only when something is queued.
+  if (!inputs_.Empty()) DeliverInputs();
   dialogs_.Deliver();
 }
 
