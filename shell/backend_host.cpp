@@ -63,6 +63,7 @@ void BackendHost::ShowSaverWindow() {
 void BackendHost::AttachSurface(RasterSurface& surface) {
   surface_ = &surface;
   pacer_.Reset();
+  pacer_.SetArea(surface.Width(), surface.Height());
   backend_.CreateFramebuffer(surface);
   surface.SetPresenter(inputs_.Closed() ? nullptr : &pacer_);
   pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
