@@ -62,6 +62,8 @@ class FramePacer final : public Presenter {
   bool Pending() const { return !dirty_.rects.empty() || !tiles_.empty(); }
   // Something is waiting to be shown and a frame has passed since the last showing.
   bool Due(Clock::time_point now) const { return Pending() && now - last_shown_ >= frame_; }
+  // When what is pending becomes due.
+  Clock::time_point DueAt() const { return last_shown_ + frame_; }
   // What to show now; the pacer starts collecting afresh and counts the frame from `now`.
   DirtyRects Take(Clock::time_point now);
   // Forgets what was collected (the image it refers to is gone).
