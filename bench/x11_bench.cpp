@@ -1,8 +1,10 @@
 // What the X11 backend costs an animation step: the depth-first generator at the smallest delay
 // (speed 1, a thousand counted iterations a step) drawing on a full-screen saver window, against
 // the same generator on the raster alone and against the counted loop alone; and the CPU a pause
-// takes on that window. Needs an X display (DISPLAY; Xvfb will do): without one the X11 cases are
-// skipped; run it on a 1920 x 1080 screen to compare like with like. steps_per_second counts the
+// takes on that window; and what a pump with nothing to do and a 2-pixel maze's scattered drawn
+// step cost on it. Needs an X display (DISPLAY; Xvfb will do): without one the X11 cases are
+// skipped; run it on a 1920 x 1080 screen to compare like with like (the scattered steps on a
+// 3840 x 2160 one too). steps_per_second counts the
 // carved walls a second; x_counted_loop is a step's time over the counted loop's.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,9 @@ constexpr int16_t kCellSize = 10;
 constexpr float kSlowestSpeed = 1.0F;  // the smallest delay
 constexpr float kPauseSeconds = 2.0F;
 constexpr int kCountedLoops = 10000;
+constexpr Color kPassage = Rgb(255, 255, 255);
+// About as many walls as the saver opens in a display frame at 2-pixel cells on a 4K screen.
+constexpr int kWallsPerFrame = 1500;
 constexpr double kNanosPerSecond = 1e9;
 // The raster alone is as large as the full-HD screen the figures are measured on.
 constexpr int kRasterWidth = 1920;
@@ -148,7 +153,51 @@ void BM_PauseOnX11Window(benchmark::State& state) {
   state.counters["cpu_percent"] = 100.0 * cpu / wall;
 }
 
+// A pump with nothing to do, as the engine makes one after every step: most of them only look at
+// what Xlib has read, one a millisecond asks the server.
+void BM_EmptyPumpOnX11Window(benchmark::State& state) {
+  Screen screen;
+  if (!screen.Open()) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  for (auto _ : state) screen.host->PumpEvents();
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A 2-pixel Kruskal maze's drawn steps on the whole screen, a display frame's worth at a time:
+// each opens a wall (1 x 2 or 2 x 1 pixels) somewhere at random and pumps; then the frame goes to
+// the server, as before a wait. Figures are per wall.
+void BM_ScatteredWallsOnX11Window(benchmark::State& state) {
+  Screen screen;
+  if (!screen.Open()) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  RasterSurface& surface = screen.surface;
+  const int cols = surface.Width() / 2 - 1;
+  const int rows = surface.Height() / 2 - 1;
+  uint32_t seed = kSeed;
+  const auto next = [&seed](int n) {
+    seed = seed * 1664525U + 1013904223U;
+    return static_cast<int>((seed >> 8U) % static_cast<uint32_t>(n));
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kWallsPerFrame; ++i) {
+      const auto x = static_cast<float>(2 * next(cols) + 1);
+      const auto y = static_cast<float>(2 * next(rows) + 1);
+      const bool across = next(2) == 0;
+      surface.FilledBox(x, y, across ? x + 1 : x, across ? y : y + 1, kPassage);
+      screen.host->PumpEvents();
+    }
+    screen.host->WaitForInput(0.0);
+  }
+  state.SetItemsProcessed(state.iterations() * kWallsPerFrame);
+}
+
 BENCHMARK(BM_CountedLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyPumpOnX11Window)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ScatteredWallsOnX11Window)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepsOnRaster)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StepsOnX11Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PauseOnX11Window)->Unit(benchmark::kMillisecond)->Iterations(2);

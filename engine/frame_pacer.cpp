@@ -25,8 +25,70 @@ constexpr std::size_t kRecent = 8;
 
 }  // namespace
 
-void FramePacer::Changed(const PixelRect& rect) {
+void FramePacer::SetArea(int width, int height) {
+  constexpr int kTile = DirtyRects::kTile;
+  area_width_ = std::max(width, 0);
+  area_height_ = std::max(height, 0);
+  tiles_across_ = (area_width_ + kTile - 1) / kTile;
+  tiles_down_ = (area_height_ + kTile - 1) / kTile;
+  const std::size_t words =
+      (static_cast<std::size_t>(tiles_across_) * static_cast<std::size_t>(tiles_down_) + 63) / 64;
+  touched_.assign(words, 0);
+  shared_.assign(words, 0);
+  marking_ = false;
+}
+
+void FramePacer::Filled(const PixelRect& rect, uint32_t word) {
+  const bool inside = rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= area_width_ &&
+                      rect.y + rect.height <= area_height_;
+  if (!inside || rect.Empty()) {
+    Add(rect, std::nullopt);
+    return;
+  }
+  marking_ = true;
+  Add(rect, word);
+}
+
+void FramePacer::Mark(const PixelRect& rect) {
+  constexpr int kTile = DirtyRects::kTile;
+  const int x1 = std::max(rect.x, 0) / kTile;
+  const int y1 = std::max(rect.y, 0) / kTile;
+  const int x2 = std::min((rect.x + rect.width - 1) / kTile, tiles_across_ - 1);
+  const int y2 = std::min((rect.y + rect.height - 1) / kTile, tiles_down_ - 1);
+  for (int ty = y1; ty <= y2; ++ty) {
+    for (int tx = x1; tx <= x2; ++tx) {
+      const auto tile = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles_across_) +
+                        static_cast<std::size_t>(tx);
+      const uint64_t bit = uint64_t{1} << (tile % 64);
+      uint64_t& touched = touched_[tile / 64];
+      if ((touched & bit) != 0) shared_[tile / 64] |= bit;
+      touched |= bit;
+    }
+  }
+}
+
+bool FramePacer::Shared(const PixelRect& rect) const {
+  constexpr int kTile = DirtyRects::kTile;
+  for (int ty = rect.y / kTile; ty <= (rect.y + rect.height - 1) / kTile; ++ty) {
+    for (int tx = rect.x / kTile; tx <= (rect.x + rect.width - 1) / kTile; ++tx) {
+      const auto tile = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles_across_) +
+                        static_cast<std::size_t>(tx);
+      if ((shared_[tile / 64] >> (tile % 64) & 1U) != 0) return true;
+    }
+  }
+  return false;
+}
+
+void FramePacer::NextFrame() {
+  if (!marking_) return;
+  marking_ = false;
+  std::fill(touched_.begin(), touched_.end(), 0);
+  std::fill(shared_.begin(), shared_.end(), 0);
+}
+
+void FramePacer::Add(const PixelRect& rect, std::optional<uint32_t> word) {
   if (rect.Empty()) return;
+  if (marking_) Mark(rect);
   right_ = std::max(right_, rect.x + rect.width);
   bottom_ = std::max(bottom_, rect.y + rect.height);
   if (!tiles_.empty()) {
@@ -39,16 +101,19 @@ void FramePacer::Changed(const PixelRect& rect) {
   for (std::size_t i = rects.size(); i-- > first;) {
     if (Touches(rects[i], rect)) {
       rects[i] = Union(rects[i], rect);
+      dirty_.words[i].reset();
       return;
     }
   }
   if (rects.size() < static_cast<std::size_t>(DirtyRects::kMaxRects)) {
     rects.push_back(rect);
+    dirty_.words.push_back(word);
     return;
   }
   // Full: from here until the frame is shown, changes are kept as tiles.
   for (const PixelRect& r : rects) AddTiles(r);
   rects.clear();
+  dirty_.words.clear();
   AddTiles(rect);
 }
 
@@ -67,19 +132,26 @@ void FramePacer::AddTiles(const PixelRect& rect) {
 
 void FramePacer::Reset() {
   dirty_.rects.clear();
+  dirty_.words.clear();
   tiles_.clear();
   right_ = 0;
   bottom_ = 0;
+  NextFrame();
 }
 
 DirtyRects FramePacer::Take(Clock::time_point now) {
   last_shown_ = now;
   DirtyRects taken;
   taken.rects.swap(dirty_.rects);
+  taken.words.swap(dirty_.words);
   if (tiles_.empty() && taken.Count() <= most_rects_) {
+    for (std::size_t i = 0; i < taken.words.size(); ++i) {
+      if (taken.words[i].has_value() && Shared(taken.rects[i])) taken.words[i].reset();
+    }
     Reset();
     return taken;
   }
+  taken.words.clear();
   for (const PixelRect& r : taken.rects) AddTiles(r);
   // Each run of changed tiles along a row is one rectangle; while there are more than the
   // backend takes, the tiles double in size.

@@ -24,14 +24,21 @@ struct DirtyRects {
   // The side of a tile in pixels.
   static constexpr int kTile = 16;
   std::vector<PixelRect> rects;
+  // The one stored word of each rectangle known to be a plain fill, by the index of the rectangle;
+  // a rectangle past the end is not known to be one.
+  std::vector<std::optional<uint32_t>> words{};
   int Count() const { return static_cast<int>(rects.size()); }
+  std::optional<uint32_t> WordOf(std::size_t i) const {
+    return i < words.size() ? words[i] : std::nullopt;
+  }
   auto begin() const { return rects.begin(); }
   auto end() const { return rects.end(); }
 };
 
 // The one stored word every pixel of the rectangle holds, or nothing when they differ (or the
 // rectangle is empty or outside the surface). A backend that can fill rectangles itself sends
-// such a rectangle as a fill instead of its pixels.
+// such a rectangle as a fill instead of its pixels; what the pacer knows to be a fill (WordOf)
+// need not be read back.
 std::optional<uint32_t> SolidWord(const RasterSurface& surface, const PixelRect& rect);
 
 class FramePacer final : public Presenter {
@@ -46,17 +53,30 @@ class FramePacer final : public Presenter {
                       int most_rects = DirtyRects::kMostRects)
       : frame_(frame), most_rects_(most_rects) {}
 
-  void Changed(const PixelRect& rect) override;
+  void Changed(const PixelRect& rect) override { Add(rect, std::nullopt); }
+  void Filled(const PixelRect& rect, uint32_t word) override;
+  // The size of the surface drawn in. Within it, a rectangle that one operation filled is handed
+  // on with its word, unless later drawing of the same frame may have reached into it; a pacer
+  // never told the size knows no fills.
+  void SetArea(int width, int height);
   bool Pending() const { return !dirty_.rects.empty() || !tiles_.empty(); }
   // Something is waiting to be shown and a frame has passed since the last showing.
   bool Due(Clock::time_point now) const { return Pending() && now - last_shown_ >= frame_; }
+  // When what is pending becomes due.
+  Clock::time_point DueAt() const { return last_shown_ + frame_; }
   // What to show now; the pacer starts collecting afresh and counts the frame from `now`.
   DirtyRects Take(Clock::time_point now);
   // Forgets what was collected (the image it refers to is gone).
   void Reset();
 
  private:
+  void Add(const PixelRect& rect, std::optional<uint32_t> word);
   void AddTiles(const PixelRect& rect);
+  // Notes a change in the tiles of the area it touches.
+  void Mark(const PixelRect& rect);
+  // A tile of the rectangle was touched by more than one change this frame.
+  bool Shared(const PixelRect& rect) const;
+  void NextFrame();
 
   std::chrono::nanoseconds frame_;
   int most_rects_;
@@ -67,6 +87,19 @@ class FramePacer final : public Presenter {
   // The right and bottom edges of everything changed, which the tiles are clipped to.
   int right_ = 0;
   int bottom_ = 0;
+  // One bit per tile of the area: a change of this frame touched it, and more than one did. A fill
+  // whose tiles are all unshared was drawn over by nothing: every other change of the frame lies
+  // in other tiles. Bits, not larger marks, so that they stay in the cache beside a generator's
+  // and the frame's random accesses (a 4K screen's tiles take 4 KiB).
+  std::vector<uint64_t> touched_;
+  std::vector<uint64_t> shared_;
+  int area_width_ = 0;
+  int area_height_ = 0;
+  int tiles_across_ = 0;
+  int tiles_down_ = 0;
+  // Changes are marked from the frame's first fill on: what came before a fill cannot draw
+  // over it.
+  bool marking_ = false;
 };
 
 }  // namespace quorvel

@@ -102,12 +102,17 @@ void RasterSurface::BeginOperation() {
   dirty_y1_ = height_;
   dirty_x2_ = -1;
   dirty_y2_ = -1;
+  fills_ = 0;
 }
 
 void RasterSurface::EndOperation() {
   if (presenter_ == nullptr || dirty_x2_ < dirty_x1_ || dirty_y2_ < dirty_y1_) return;
-  presenter_->Changed(
-      PixelRect{dirty_x1_, dirty_y1_, dirty_x2_ - dirty_x1_ + 1, dirty_y2_ - dirty_y1_ + 1});
+  const PixelRect rect{dirty_x1_, dirty_y1_, dirty_x2_ - dirty_x1_ + 1, dirty_y2_ - dirty_y1_ + 1};
+  if (fills_ == 1) {
+    presenter_->Filled(rect, fill_word_);
+  } else {
+    presenter_->Changed(rect);
+  }
 }
 
 void RasterSurface::FillClipped(int x1, int y1, int x2, int y2, Color color) {
@@ -123,6 +128,8 @@ void RasterSurface::FillClipped(int x1, int y1, int x2, int y2, Color color) {
   dirty_y1_ = std::min(dirty_y1_, top);
   dirty_x2_ = std::max(dirty_x2_, right);
   dirty_y2_ = std::max(dirty_y2_, bottom);
+  ++fills_;
+  fill_word_ = pixel;
 }
 
 void RasterSurface::Dot(int x, int y, Color color) {

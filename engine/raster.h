@@ -31,6 +31,9 @@ class Presenter {
   // The rectangle an operation changed, already clipped and non-empty. The pixels are in place;
   // putting them on screen is the presenter's business.
   virtual void Changed(const PixelRect& rect) = 0;
+  // An operation that set every pixel of the rectangle to one stored word (the second argument)
+  // and drew nothing else: a presenter need not read the pixels back to know that.
+  virtual void Filled(const PixelRect& rect, uint32_t /*word*/) { Changed(rect); }
 };
 
 class RasterSurface final : public Surface {
@@ -108,6 +111,10 @@ class RasterSurface final : public Surface {
   PixelFormat format_;
   Presenter* presenter_ = nullptr;
   int dirty_x1_ = 0, dirty_y1_ = 0, dirty_x2_ = -1, dirty_y2_ = -1;
+  // The fills of the current operation and the stored word of the last: an operation of one
+  // fill changed a plain rectangle.
+  int fills_ = 0;
+  uint32_t fill_word_ = 0;
 };
 
 }  // namespace quorvel

@@ -16,6 +16,14 @@ constexpr int kIdleWaitMs = 100;
 constexpr int kDialogWaitMs = 10;
 // The pump asks the system for news at most this often; input still reaches the saver within it.
 constexpr auto kReadInterval = std::chrono::milliseconds(1);
+// The clock is the dearest part of a pump with nothing to do. Pumps microseconds apart read it
+// only every few pumps: as many as took about kClockSpan at the pace the last reading measured,
+// at most kMostStride, and never past the moment the next read of the system or the next frame
+// is due, so both happen at the pump they would have happened at anyway. Only steps that
+// suddenly run much slower than the ones before (or a first change after a still spell) are seen
+// a few pumps late; a wait and a handler, which may take any time, end the stride.
+constexpr auto kClockSpan = std::chrono::microseconds(50);
+constexpr int kMostStride = 16;
 constexpr double kLongestWaitSeconds = 60.0;
 constexpr double kMsPerSecond = 1000.0;
 
@@ -63,6 +71,7 @@ void BackendHost::ShowSaverWindow() {
 void BackendHost::AttachSurface(RasterSurface& surface) {
   surface_ = &surface;
   pacer_.Reset();
+  pacer_.SetArea(surface.Width(), surface.Height());
   backend_.CreateFramebuffer(surface);
   surface.SetPresenter(inputs_.Closed() ? nullptr : &pacer_);
   pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
@@ -156,6 +165,7 @@ void BackendHost::Wait(int timeout_ms) {
   // Everything drawn is on screen before the program waits: through a pause the screen shows the
   // finished picture, not the last frame before it.
   ShowPending();
+  stride_ = 1;
   if (!NothingPending()) return;
   const bool look_at_dialogs = dialogs_.Active() && !dialogs_.InputWakesWaits();
   backend_.Wait(look_at_dialogs ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
@@ -169,18 +179,40 @@ void BackendHost::WaitForInput(double max_seconds) {
   Wait(WaitTimeoutMs(max_seconds));
 }
 
+int BackendHost::ClockStride(FramePacer::Clock::time_point now, int pumps) const {
+  const auto per_pump = (now - last_reading_) / std::max(pumps, 1);
+  // Pumps faster than the clock ticks cannot be timed: each reads it.
+  if (per_pump <= FramePacer::Clock::duration::zero()) return 1;
+  // Near the next read of the system or the next frame every pump looks again.
+  auto span = std::min<FramePacer::Clock::duration>(kClockSpan, last_read_ + kReadInterval - now);
+  if (pacer_.Pending()) span = std::min(span, pacer_.DueAt() - now);
+  return static_cast<int>(std::clamp<int64_t>(span / per_pump, 1, kMostStride));
+}
+
 void BackendHost::PumpEvents() {
-  // One clock reading serves the whole pump: the engine pumps once per step, microseconds apart.
-  const auto now = Now();
-  if (surface_ != nullptr && pacer_.Due(now)) backend_.Present(pacer_.Take(now), false);
-  if (now - last_read_ >= kReadInterval) {
-    last_read_ = now;
-    backend_.ReadEvents(*this, true);
-    dialogs_.Iterate();
-  } else {
+  if (++unclocked_ < stride_) {
     backend_.ReadEvents(*this, false);
+  } else {
+    // One clock reading serves the whole pump: the engine pumps once per step, microseconds
+    // apart.
+    const auto now = Now();
+    if (surface_ != nullptr && pacer_.Due(now)) backend_.Present(pacer_.Take(now), false);
+    if (now - last_read_ >= kReadInterval) {
+      last_read_ = now;
+      backend_.ReadEvents(*this, true);
+      dialogs_.Iterate();
+    } else {
+      backend_.ReadEvents(*this, false);
+    }
+    stride_ = ClockStride(now, unclocked_);
+    unclocked_ = 0;
+    last_reading_ = now;
   }
-  DeliverInputs();
+  // Most pumps find nothing: delivering starts only when something is queued.
+  if (!inputs_.Empty()) {
+    stride_ = 1;
+    DeliverInputs();
+  }
   dialogs_.Deliver();
 }
 

@@ -71,6 +71,9 @@ class BackendHost final : public Host, private BackendEvents {
   bool NothingPending();
   void Wait(int timeout_ms);
   void DeliverInputs();
+  // How many pumps may pass before the next one reads the clock, from the time the last
+  // `pumps` took since the previous reading at `now`.
+  int ClockStride(FramePacer::Clock::time_point now, int pumps) const;
   // The saver's frame is no longer shown: it is closing.
   void StopPresenting();
 
@@ -83,6 +86,10 @@ class BackendHost final : public Host, private BackendEvents {
   RasterSurface* surface_ = nullptr;
   FramePacer pacer_;
   FramePacer::Clock::time_point last_read_{};
+  // The pump reads the clock once every stride_ pumps; unclocked_ counts the pumps since then.
+  FramePacer::Clock::time_point last_reading_{};
+  int stride_ = 1;
+  int unclocked_ = 0;
   int32_t cursor_counter_ = 0;
   int32_t style_ = 0;
   int32_t owner_ = 0;

@@ -39,8 +39,9 @@ void WindowPresenter::Present(const DirtyRects& rects, bool may_vanish) {
   std::optional<XErrorTrap> trap;
   if (may_vanish) trap.emplace(display_);
   for (auto& fill : fills_) fill.second.clear();
-  for (const PixelRect& r : rects) {
-    if (AddFill(r)) continue;
+  for (std::size_t i = 0; i < rects.rects.size(); ++i) {
+    const PixelRect& r = rects.rects[i];
+    if (AddFill(r, rects.WordOf(i))) continue;
     image_->Update(*surface_, r);
     image_->Put(gc_, r);
   }
@@ -52,12 +53,13 @@ void WindowPresenter::Present(const DirtyRects& rects, bool may_vanish) {
   XFlush(display_);
 }
 
-bool WindowPresenter::AddFill(const PixelRect& rect) {
+bool WindowPresenter::AddFill(const PixelRect& rect, std::optional<uint32_t> known) {
   // Only where pctMaze draws into the image are its words the server's pixel values.
   if (!image_->DirectFormat() || static_cast<int64_t>(rect.width) * rect.height > kLargestFill) {
     return false;
   }
-  const std::optional<uint32_t> word = SolidWord(*surface_, rect);
+  // A fill the pacer knows of is not read back from the frame (a random read into a large image).
+  const std::optional<uint32_t> word = known.has_value() ? known : SolidWord(*surface_, rect);
   if (!word) return false;
   auto fill =
       std::find_if(fills_.begin(), fills_.end(), [&](const auto& f) { return f.first == *word; });

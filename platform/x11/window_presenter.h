@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,8 +36,9 @@ class WindowPresenter {
   void Present(const DirtyRects& rects, bool may_vanish);
 
  private:
-  // Adds the rectangle to the fills of its colour when it is small and of one colour.
-  bool AddFill(const PixelRect& rect);
+  // Adds the rectangle to the fills of its colour when it is small and of one colour; `known`:
+  // its word, when the pacer knows it is a plain fill.
+  bool AddFill(const PixelRect& rect, std::optional<uint32_t> known);
 
   // The fills gathered while showing a frame: a stored word and its rectangles.
   std::vector<std::pair<uint32_t, std::vector<XRectangle>>> fills_;

@@ -50,11 +50,10 @@ void X11Backend::CheckOwnRequests() {
 }
 
 void X11Backend::ReadEvents(BackendEvents& events, bool ask_system) {
-  // XPending asks the server (a system call); XEventsQueued with QueuedAlready only looks at what
-  // Xlib has read.
-  const auto more = [&] {
-    return ask_system ? XPending(display_) > 0 : XEventsQueued(display_, QueuedAlready) > 0;
-  };
+  // XPending asks the server (a system call). QLength only looks at what Xlib has read, as
+  // XEventsQueued(QueuedAlready) would, without taking the display's lock: the pump peeks after
+  // every animation step, and the lock is all that such a peek would cost.
+  const auto more = [&] { return ask_system ? XPending(display_) > 0 : QLength(display_) > 0; };
   while (more()) {
     XEvent event;
     XNextEvent(display_, &event);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -129,6 +130,141 @@ TEST(FramePacer, SolidWordTellsAFillFromAPicture) {
   EXPECT_EQ(SolidWord(surface, {1, 2, 3, 3}), std::nullopt);  // part background
   EXPECT_EQ(SolidWord(surface, {6, 6, 4, 4}), std::nullopt);  // past the edge
   EXPECT_EQ(SolidWord(surface, {2, 2, 0, 3}), std::nullopt);  // empty
+}
+
+// A change after the first fill of a frame, or the fill itself (`word`).
+struct Draw {
+  PixelRect rect;
+  std::optional<uint32_t> word;
+};
+
+TEST(FramePacer, AFillIsHandedOnWithItsWordUnlessLaterDrawingOfItsFrameMayReachIntoIt) {
+  constexpr uint32_t kWord = 0x123456;
+  constexpr PixelRect kFill{40, 40, 1, 2};  // an opened wall of a 2-pixel maze
+  // Enough changes far away that a later one is not joined to the fill.
+  std::vector<Draw> far;
+  for (int i = 0; i < 10; ++i) far.push_back({{200 + 20 * i, 200, 1, 2}, std::nullopt});
+  const auto with_far = [&](std::vector<Draw> draws) {
+    draws.insert(draws.begin(), far.begin(), far.end());
+    return draws;
+  };
+  const auto then_far = [&](std::vector<Draw> draws) {
+    draws.insert(draws.end(), far.begin(), far.end());
+    return draws;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Draw> before;  // in the same frame, before the fill
+    std::vector<Draw> after;
+    std::optional<uint32_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"alone", {}, {}, kWord},
+      {"drawn over an earlier change", then_far({{{38, 38, 8, 8}, std::nullopt}}), {}, kWord},
+      {"changes elsewhere after it", {}, with_far({{{100, 40, 1, 2}, kWord}}), kWord},
+      {"drawn over later, not joined",
+       {},
+       with_far({{{40, 41, 1, 1}, std::nullopt}}),
+       std::nullopt},
+      {"filled over later in another word",
+       {},
+       with_far({{{39, 40, 3, 1}, 0x654321U}}),
+       std::nullopt},
+      {"joined to the next change", {}, {{{41, 40, 1, 2}, kWord}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FramePacer pacer;
+    pacer.SetArea(640, 480);
+    pacer.Take(At(0));
+    for (const Draw& d : c.before) pacer.Changed(d.rect);
+    pacer.Filled(kFill, kWord);
+    for (const Draw& d : c.after) {
+      if (d.word.has_value()) {
+        pacer.Filled(d.rect, *d.word);
+      } else {
+        pacer.Changed(d.rect);
+      }
+    }
+    const DirtyRects taken = pacer.Take(At(20));
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < taken.rects.size(); ++i) {
+      const PixelRect& r = taken.rects[i];
+      if (r.x <= kFill.x && r.y <= kFill.y && r.x + r.width > kFill.x && r.y + r.height > kFill.y)
+        found = i;
+    }
+    ASSERT_TRUE(found.has_value()) << c.name;
+    EXPECT_EQ(taken.WordOf(*found), c.expected) << c.name;
+  }
+}
+
+TEST(FramePacer, AFillIsKnownOnlyInsideTheAreaAndOnlyForItsOwnFrame) {
+  FramePacer unsized;
+  unsized.Filled({0, 0, 2, 1}, 7);
+  EXPECT_EQ(unsized.Take(At(0)).WordOf(0), std::nullopt);
+
+  FramePacer pacer;
+  pacer.SetArea(64, 48);
+  pacer.Filled({63, 0, 2, 1}, 7);  // past the edge
+  EXPECT_EQ(pacer.Take(At(0)).WordOf(0), std::nullopt);
+  // What the last frame drew in a tile does not count against this frame's fill.
+  pacer.Filled({0, 0, 2, 1}, 7);
+  EXPECT_EQ(pacer.Take(At(20)).WordOf(0), 7U);
+  pacer.Filled({0, 2, 2, 1}, 8);
+  EXPECT_EQ(pacer.Take(At(40)).WordOf(0), 8U);
+  // Nor does a frame forgotten by Reset.
+  pacer.Filled({0, 0, 2, 1}, 7);
+  pacer.Reset();
+  pacer.Filled({0, 2, 2, 1}, 8);
+  EXPECT_EQ(pacer.Take(At(60)).WordOf(0), 8U);
+}
+
+TEST(FramePacer, EveryWordHandedOnIsTheWordOfEveryPixelOfItsRectangle) {
+  // Random drawing, much of it over earlier drawing of the same frame, in a few colours so that
+  // fills of one colour overlap too; after each frame every rectangle given a word is checked
+  // against the picture.
+  constexpr int kWidth = 200;
+  constexpr int kHeight = 120;
+  constexpr Color kColors[] = {0x000000, 0xFFFFFF, 0x00FF00};
+  RasterSurface surface(kWidth, kHeight);
+  FramePacer pacer;
+  pacer.SetArea(kWidth, kHeight);
+  surface.SetPresenter(&pacer);
+  uint32_t seed = 2024;
+  const auto next = [&](int n) {
+    seed = seed * 1103515245U + 12345U;
+    return static_cast<int>((seed >> 8U) % static_cast<uint32_t>(n));
+  };
+  int known = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    const int draws = 1 + next(40);
+    for (int i = 0; i < draws; ++i) {
+      const auto x = static_cast<float>(next(kWidth + 10) - 5);
+      const auto y = static_cast<float>(next(kHeight + 10) - 5);
+      const auto w = static_cast<float>(next(4) == 0 ? next(60) : next(3));
+      const auto h = static_cast<float>(next(4) == 0 ? next(60) : next(3));
+      const Color color = kColors[next(3)];
+      surface.DrawWidth = static_cast<int16_t>(1 + next(2));
+      switch (next(4)) {
+        case 0:
+          surface.Line(x, y, x + w, y + h, color);  // mostly diagonal: dots, no one fill
+          break;
+        case 1:
+          surface.BoxOutline(x, y, x + w, y + h, color);
+          break;
+        default:
+          surface.FilledBox(x, y, x + w, y + h, color);
+          break;
+      }
+    }
+    const DirtyRects taken = pacer.Take(At(20 * frame));
+    for (std::size_t i = 0; i < taken.rects.size(); ++i) {
+      const std::optional<uint32_t> word = taken.WordOf(i);
+      if (!word.has_value()) continue;
+      ++known;
+      EXPECT_EQ(SolidWord(surface, taken.rects[i]), word) << "frame " << frame << " rect " << i;
+    }
+  }
+  EXPECT_GT(known, 300) << "the check looked at too few fills";
 }
 
 }  // namespace

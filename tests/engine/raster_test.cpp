@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,27 @@ TEST_F(RasterTest, ThePresenterIsToldTheChangedRectangleOfEachOperation) {
   const PixelRect& all = presenter.rects[2];
   EXPECT_EQ((std::vector<int>{all.x, all.y, all.width, all.height}),
             (std::vector<int>{0, 0, 16, 12}));
+}
+
+class FillRecordingPresenter final : public Presenter {
+ public:
+  void Changed(const PixelRect&) override { words.emplace_back(std::nullopt); }
+  void Filled(const PixelRect&, uint32_t word) override { words.emplace_back(word); }
+  std::vector<std::optional<uint32_t>> words;
+};
+
+TEST_F(RasterTest, ThePresenterIsToldTheWordOfAnOperationThatWasOneFill) {
+  FillRecordingPresenter presenter;
+  surface.SetPresenter(&presenter);
+  const uint32_t ink = surface.Format().Encode(kInk);
+  surface.FilledBox(5, 7, 2, 3, kInk);
+  surface.Line(0, 4, 9, 4, kInk);        // straight: one rectangle
+  surface.Line(0, 0, 5, 3, kInk);        // diagonal: a run of dots
+  surface.BoxOutline(2, 2, 9, 9, kInk);  // the fill colour inside, the ink around
+  surface.Clear();
+  EXPECT_EQ(presenter.words,
+            (std::vector<std::optional<uint32_t>>{ink, ink, std::nullopt, std::nullopt,
+                                                  surface.Format().Encode(kBack)}));
 }
 
 // A backend's layout: blue in the low byte, red in the third, opaque alpha on top (0xAARRGGBB).

@@ -28,6 +28,9 @@ class ScriptedBackend final : public Backend {
   // "pointer hidden", "pointer shown", "place ...".
   std::vector<std::string> log;
   BackendEvents* events = nullptr;
+  // When the system was asked, and when frames were shown (not before a wait).
+  std::vector<double> read_times;
+  std::vector<double> frame_times;
 
   void ReadEvents(BackendEvents& e, bool ask_system) override {
     if (!ask_system) {
@@ -35,6 +38,7 @@ class ScriptedBackend final : public Backend {
       return;
     }
     log.emplace_back("read");
+    read_times.push_back(clock);
     if (script.empty()) return;
     auto step = std::move(script.front());
     script.pop_front();
@@ -73,6 +77,7 @@ class ScriptedBackend final : public Backend {
   void CreateFramebuffer(RasterSurface&) override { log.emplace_back("framebuffer"); }
   void Present(const DirtyRects& rects, bool before_wait) override {
     if (rects.rects.empty() && before_wait) return;
+    if (!before_wait) frame_times.push_back(clock);
     log.push_back("present " + std::to_string(rects.Count()) + (before_wait ? " wait" : " frame"));
   }
   SaverClaim ClaimFullScreenSaver() override { return SaverClaim::Claimed; }
@@ -93,10 +98,14 @@ class ScriptedBackend final : public Backend {
 class RecordingWindow final : public SaverWindowEvents {
  public:
   std::vector<std::string> seen;
+  std::function<void()> on_move;
   void Activate() override { seen.emplace_back("activate"); }
   void Click() override { seen.emplace_back("click"); }
   void KeyDown() override { seen.emplace_back("key"); }
-  void MouseMove() override { seen.emplace_back("move"); }
+  void MouseMove() override {
+    seen.emplace_back("move");
+    if (on_move) on_move();
+  }
   void QueryUnload() override { seen.emplace_back("unload"); }
   void Resized() override { seen.emplace_back("resized"); }
 };
@@ -225,6 +234,72 @@ TEST_F(BackendHostTest, ThePumpAsksTheSystemAtMostOnceAMillisecond) {
   backend.clock += 1.0 * kMs;
   host.PumpEvents();
   EXPECT_EQ(backend.log, (std::vector<std::string>{"read", "peek", "read"}));
+}
+
+// Steps `step_seconds` apart for `seconds`, each drawing and pumping.
+void Steps(ScriptedBackend& backend, BackendHost& host, RasterSurface& surface, double seconds,
+           double step_seconds) {
+  for (const double end = backend.clock + seconds; backend.clock < end;) {
+    backend.clock += step_seconds;
+    surface.FilledBox(1, 1, 2, 2, 0x010203);
+    host.PumpEvents();
+  }
+}
+
+// Every gap is between `least` and `least + late`.
+void ExpectGaps(const std::vector<double>& times, double least, double late, const char* what) {
+  ASSERT_GE(times.size(), 2U) << what;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const double gap = times[i] - times[i - 1];
+    EXPECT_GE(gap, least - 1e-9) << what << " " << i;
+    EXPECT_LE(gap, least + late + 1e-9) << what << " " << i;
+  }
+}
+
+TEST_F(BackendHostTest, StepsMicrosecondsApartAreReadAndShownAtTheFirstPumpThatIsDue) {
+  // However seldom the pumps between read the clock, the system is asked at the first pump a
+  // millisecond after the last time and a frame goes out at the first pump a frame after the
+  // last, as when every pump reads the clock.
+  constexpr double kFrame = 1.0 / 60.0;
+  for (const double step : {1e-6, 4e-6, 30e-6, 300e-6}) {
+    ScriptedBackend scripted;
+    NoDialogViews none;
+    BackendHost stepping{scripted, none, "/s", 1};
+    RecordingWindow seen;
+    RasterSurface picture{64, 48};
+    stepping.CreateSaverWindow(seen);
+    stepping.ShowSaverWindow();
+    stepping.AttachSurface(picture);
+    scripted.clock = 1.0;
+    stepping.WaitForInput(0.0);
+    Steps(scripted, stepping, picture, 0.1, step);
+    ExpectGaps(scripted.read_times, kMs, step, "reads");
+    ExpectGaps(scripted.frame_times, kFrame, step, "frames");
+  }
+}
+
+TEST_F(BackendHostTest, ThePumpAfterAWaitOrAnInputReadsTheClock) {
+  Open();
+  host.AttachSurface(surface);
+  backend.clock = 1.0;
+  Steps(backend, host, surface, 0.01, 1e-6);
+  // The wait lasted 5 ms: the next pump asks the system, however fast the pumps were before.
+  host.WaitForInput(0.005);
+  backend.clock += 0.005;
+  backend.log.clear();
+  host.PumpEvents();
+  EXPECT_EQ(backend.Take("read").size(), 1U);
+  // A handler may take any time too: this one 5 ms.
+  Steps(backend, host, surface, 0.01, 1e-6);
+  window.on_move = [this] { backend.clock += 0.005; };
+  backend.script.push_back([](BackendEvents& e) { e.Input(SaverInput::MouseMove); });
+  while (window.seen.back() != "move") {
+    backend.clock += 1e-6;
+    host.PumpEvents();
+  }
+  backend.log.clear();
+  host.PumpEvents();
+  EXPECT_EQ(backend.Take("read").size(), 1U);
 }
 
 TEST_F(BackendHostTest, AnExposedPartIsPutAgainOnlyWithAutoRedraw) {

@@ -17,6 +17,7 @@
 
 #include "platform/gtk/no_dialogs.h"
 #include "platform/x11/open_host.h"
+#include "platform/x11/x11_backend.h"
 
 namespace {
 
@@ -211,6 +212,54 @@ std::vector<Case> Cases() {
   };
 }
 
+// The backend's events as the host would queue them.
+class QueuedEvents final : public quorvel::BackendEvents {
+ public:
+  void Input(quorvel::SaverInput input) override {
+    if (input == quorvel::SaverInput::KeyDown) ++keys;
+  }
+  void Exposed(const quorvel::PixelRect&) override {}
+  bool EndingInputQueued() const override { return keys > 0; }
+  void ShowPending() override {}
+
+  int keys = 0;
+};
+
+// Events that Xlib read while the saver waited for a reply (a present's trap syncs, a window
+// query waits for its answer) are recorded by a pump that does not ask the server again.
+std::string KeyReadDuringARequestIsRecordedByAPeek() {
+  Display* display = XOpenDisplay(nullptr);
+  Display* user = XOpenDisplay(nullptr);
+  if (display == nullptr || user == nullptr) return "no X display";
+  std::string failure;
+  {
+    quorvel::X11Backend backend(display, FullScreen());
+    QueuedEvents events;
+    backend.MakeWindow(events);
+    backend.ShowWindow();
+    backend.ReadEvents(events, true);
+    XSync(display, False);
+    backend.ReadEvents(events, true);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = static_cast<Window>(backend.WindowHandle());
+    key.xkey.root = DefaultRootWindow(user);
+    key.xkey.keycode = XKeysymToKeycode(user, 'a');
+    XSendEvent(user, key.xkey.window, False, KeyPressMask, &key);
+    XSync(user, False);
+    // The round trip's reply comes after the key: Xlib queues the key on its way to the reply.
+    XSync(display, False);
+    if (QLength(display) == 0) {
+      failure = "the key was not in Xlib's queue";
+    } else {
+      backend.ReadEvents(events, false);
+      if (events.keys != 1) failure = "the peek recorded " + std::to_string(events.keys) + " keys";
+    }
+  }
+  XCloseDisplay(user);
+  return failure;
+}
+
 }  // namespace
 
 int main() {
@@ -227,6 +276,11 @@ int main() {
       std::printf("FAILED: %s: %s\n", c.name, failure.c_str());
       ++failed;
     }
+  }
+  if (const std::string failure = KeyReadDuringARequestIsRecordedByAPeek(); !failure.empty()) {
+    std::printf("FAILED: a key Xlib read during a request reaches the next peek: %s\n",
+                failure.c_str());
+    ++failed;
   }
   return failed == 0 ? 0 : 1;
 }
