@@ -98,16 +98,10 @@ class Pacing {
     const double p = static_cast<double>(random_.Next()) * n;
     return n >= 0 ? static_cast<int16_t>(p) : FloorInt16(p);
   }
-  int32_t RandomLong(int32_t n) {
-    const double p = static_cast<double>(random_.Next()) * n;
-    return n >= 0 ? static_cast<int32_t>(p) : FloorInt32(p);
-  }
+  int32_t RandomLong(int32_t n) { return LongOf(random_.Next(), n); }
   // What RandomLong(n) will give `ahead` calls after the next one if nothing else draws in
   // between, without taking a draw: a hint (RandomSource::Peek).
-  int32_t PeekLong(std::size_t ahead, int32_t n) const {
-    const double p = static_cast<double>(random_.Peek(ahead)) * n;
-    return n >= 0 ? static_cast<int32_t>(p) : FloorInt32(p);
-  }
+  int32_t PeekLong(std::size_t ahead, int32_t n) const { return LongOf(random_.Peek(ahead), n); }
 
   // The iterations of the counted loop a delay stands for: floor(delay) + 1, none for delay <= 0.
   // A single-precision counter stops stepping at 2^24, where the loop would never end: longer
@@ -141,6 +135,11 @@ class Pacing {
   void PumpEvents() { pump_.PumpEvents(); }
 
  private:
+  // floor(r * n) in 32 bits, the product formed in double precision.
+  static int32_t LongOf(float r, int32_t n) {
+    const double p = static_cast<double>(r) * n;
+    return n >= 0 ? static_cast<int32_t>(p) : FloorInt32(p);
+  }
   // Times one run of the counted loop into the ring of recent runs; the pace is their median.
   void TimeOneRun();
   // Waits in the platform's wait, pumping whenever it wakes, until the steps are no more than
