@@ -60,10 +60,10 @@ class FramePacer final : public Presenter {
   // never told the size knows no fills.
   void SetArea(int width, int height);
   bool Pending() const { return !dirty_.rects.empty() || !tiles_.empty(); }
-  // Something is waiting to be shown and a frame has passed since the last showing.
-  bool Due(Clock::time_point now) const { return Pending() && now - last_shown_ >= frame_; }
-  // When what is pending becomes due.
+  // When what is pending becomes due: a frame after the last showing.
   Clock::time_point DueAt() const { return last_shown_ + frame_; }
+  // Something is waiting to be shown and a frame has passed since the last showing.
+  bool Due(Clock::time_point now) const { return Pending() && now >= DueAt(); }
   // What to show now; the pacer starts collecting afresh and counts the frame from `now`.
   DirtyRects Take(Clock::time_point now);
   // Forgets what was collected (the image it refers to is gone).
