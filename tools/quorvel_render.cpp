@@ -30,7 +30,8 @@ the surface as a PNG.
   --width W, --height H        the surface in pixels, 1 to 8192
   --seed S                     the random seed, 0 to 4294967295: the same seed, the same maze
   --algorithm 0..3             0 random (the default), 1 depth-first, 2 Prim, 3 Kruskal
-  --min-cell N, --max-cell N   the cell sizes in pixels (defaults 2 and 40)
+  --min-cell N, --max-cell N   each maze's cell side is drawn from min-cell to max-cell - 1,
+                               or is min-cell when max-cell is not larger (defaults 2 and 40)
   --show-backtracks true|false draw the solve's dead ends (default true)
   --stage grid|generated|solved
                                stop after the grid, the generation or the solve (default)

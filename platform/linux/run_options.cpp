@@ -103,7 +103,7 @@ Modes:
 
 Settings for this run only (never stored; what is not given comes from the settings file,
 or under xscreensaver from the defaults: speeds 2, random, solve and dead ends shown, cells
-of 2 to 40 pixels):
+of 2 to 39 pixels):
   -gen-speed N           delay of each generation step, 1 to 10: a higher value is a
                          longer delay, so 10 is the slowest
   -solve-speed N         delay of each solve step, 1 to 10, 10 the slowest
@@ -113,7 +113,9 @@ of 2 to 40 pixels):
   -show-backtracks, -no-show-backtracks
                          draw the dead ends the solve backs out of, or not
   -min-cell-size N       smallest cell side in pixels, 2 to 50
-  -max-cell-size N       largest cell side in pixels, 2 to 50
+  -max-cell-size N       the bound cell sides stay below, 2 to 50: each maze's side is
+                         drawn from the smallest to N - 1 (the smallest when N is not
+                         larger)
 Options take one dash or two (-gen-speed 3, --gen-speed 3, --gen-speed=3). A number outside
 its range is taken as the nearest end of the range, as a stored one is. Any other argument
 starting with '-' is an error.

@@ -1,0 +1,126 @@
+# Makes the Debian package's changelog from CHANGELOG.md, the one record of changes: an entry per
+# released version ("## [VERSION] - YYYY-MM-DD"), newest first, each item of the version (a list
+# item or a paragraph) one "  * " line wrapped at 78 columns, without Markdown's marks. The
+# Unreleased section and the headings of kinds of change are left out.
+#
+#   cmake -DCHANGELOG=CHANGELOG.md -DOUTPUT=changelog -DVERSION=1.3.0 -DMAINTAINER="Name <mail>"
+#         -P debian_changelog.cmake
+#
+# The newest released version must be VERSION, the one the package is built as.
+cmake_minimum_required(VERSION 3.25)
+foreach(input CHANGELOG OUTPUT VERSION MAINTAINER)
+  if(NOT DEFINED ${input})
+    message(FATAL_ERROR "debian_changelog.cmake: ${input} is not set")
+  endif()
+endforeach()
+
+# CMake's lists split at semicolons and keep bracketed runs together, so both are stood in for by
+# control characters while the text is taken apart, and put back when it is written.
+string(ASCII 1 semicolon)
+string(ASCII 2 open)
+string(ASCII 3 close)
+file(READ "${CHANGELOG}" text)
+string(REPLACE ";" "${semicolon}" text "${text}")
+string(REPLACE "[" "${open}" text "${text}")
+string(REPLACE "]" "${close}" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+
+# RFC 2822's date of YEAR-MONTH-DAY at midnight UTC, the weekday by Sakamoto's method.
+function(rfc2822_date year month day out)
+  string(REGEX REPLACE "^0" "" month "${month}")
+  string(REGEX REPLACE "^0" "" day "${day}")
+  math(EXPR index "${month} - 1")
+  list(GET month_offsets ${index} offset)
+  list(GET months ${index} month_name)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  list(GET weekdays ${weekday} weekday_name)
+  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+set(result "")
+set(entry_open FALSE)
+set(in_release FALSE)
+set(item "")
+set(newest "")
+
+# Appends the item gathered so far to `result` as one wrapped "  * " line, and clears it.
+macro(flush_item)
+  if(NOT item STREQUAL "")
+    string(REPLACE "`" "" item "${item}")
+    string(REPLACE "**" "" item "${item}")
+    # A link [text](address) keeps its text.
+    string(REGEX REPLACE "${open}([^${close}]*)${close}\\([^)]*\\)" "\\1" item "${item}")
+    string(REGEX REPLACE "  +" " " item "${item}")
+    string(STRIP "${item}" item)
+    string(REPLACE " " ";" words "${item}")
+    set(wrapped "  *")
+    foreach(word IN LISTS words)
+      string(LENGTH "${wrapped} ${word}" length)
+      if(length GREATER 78 AND NOT wrapped MATCHES "^ +\\*?$")
+        string(APPEND result "${wrapped}\n")
+        set(wrapped "   ")
+      endif()
+      string(APPEND wrapped " ${word}")
+    endforeach()
+    string(APPEND result "${wrapped}\n")
+    set(item "")
+  endif()
+endmacro()
+
+macro(close_entry)
+  flush_item()
+  if(entry_open)
+    string(APPEND result "\n -- ${MAINTAINER}  ${entry_date}\n")
+    set(entry_open FALSE)
+  endif()
+endmacro()
+
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ${open}([^${close}]+)${close} - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])")
+    # The matches first: closing the entry before runs regular expressions of its own.
+    set(version "${CMAKE_MATCH_1}")
+    set(date ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
+    close_entry()
+    rfc2822_date(${date} entry_date)
+    if(newest STREQUAL "")
+      set(newest "${version}")
+    else()
+      string(APPEND result "\n")
+    endif()
+    string(APPEND result "quorvel (${version}) unstable; urgency=medium\n\n")
+    set(entry_open TRUE)
+    set(in_release TRUE)
+  elseif(line MATCHES "^## ")
+    close_entry()
+    set(in_release FALSE)
+  elseif(NOT in_release)
+  elseif(line MATCHES "^#")
+    flush_item()
+  elseif(line MATCHES "^- (.*)")
+    set(first "${CMAKE_MATCH_1}")
+    flush_item()
+    set(item "${first}")
+  elseif(line MATCHES "^ *$")
+    flush_item()
+  else()
+    string(APPEND item " ${line}")
+  endif()
+endforeach()
+close_entry()
+
+if(NOT newest STREQUAL VERSION)
+  message(FATAL_ERROR "${CHANGELOG}: the newest released version is '${newest}', not ${VERSION}; "
+                      "give ${VERSION} its section, with its date")
+endif()
+string(REPLACE "${semicolon}" ";" result "${result}")
+string(REPLACE "${open}" "[" result "${result}")
+string(REPLACE "${close}" "]" result "${result}")
+file(WRITE "${OUTPUT}" "${result}")
