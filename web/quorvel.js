@@ -293,6 +293,74 @@
     return toDevicePixels(box.width, box.height);
   }
 
+  // For each pixel of a side of `target` pixels made from `source` (more) pixels: the first
+  // source pixel it weighs and the weights, those of a tent as wide as two target pixels, so
+  // that every source pixel counts, each in proportion to its distance, and the weights sum to 1.
+  function reductionTaps(source, target) {
+    const step = source / target;
+    const taps = [];
+    for (let t = 0; t < target; ++t) {
+      const centre = (t + 0.5) * step;
+      const first = Math.max(0, Math.floor(centre - step));
+      const last = Math.min(source - 1, Math.ceil(centre + step));
+      const weights = new Float32Array(last - first + 1);
+      let sum = 0;
+      for (let i = first; i <= last; ++i) {
+        const w = Math.max(0, 1 - Math.abs(i + 0.5 - centre) / step);
+        weights[i - first] = w;
+        sum += w;
+      }
+      for (let k = 0; k < weights.length; ++k) weights[k] /= sum;
+      taps.push({ first, weights });
+    }
+    return taps;
+  }
+
+  // The picture reduced to width x height (each no larger than the picture's), filtered across
+  // the rows and then down the columns.
+  function reducedImage(image, width, height) {
+    const source = image.data;
+    const across = reductionTaps(image.width, width);
+    const down = reductionTaps(image.height, height);
+    const rows = new Float32Array(width * image.height * 3);
+    for (let y = 0; y < image.height; ++y) {
+      const line = y * image.width;
+      for (let x = 0; x < width; ++x) {
+        const { first, weights } = across[x];
+        let r = 0, g = 0, b = 0;
+        for (let k = 0; k < weights.length; ++k) {
+          const i = (line + first + k) * 4;
+          r += weights[k] * source[i];
+          g += weights[k] * source[i + 1];
+          b += weights[k] * source[i + 2];
+        }
+        const o = (y * width + x) * 3;
+        rows[o] = r;
+        rows[o + 1] = g;
+        rows[o + 2] = b;
+      }
+    }
+    const out = new ImageData(width, height);
+    for (let y = 0; y < height; ++y) {
+      const { first, weights } = down[y];
+      for (let x = 0; x < width; ++x) {
+        let r = 0, g = 0, b = 0;
+        for (let k = 0; k < weights.length; ++k) {
+          const i = ((first + k) * width + x) * 3;
+          r += weights[k] * rows[i];
+          g += weights[k] * rows[i + 1];
+          b += weights[k] * rows[i + 2];
+        }
+        const o = (y * width + x) * 4;
+        out.data[o] = r;
+        out.data[o + 1] = g;
+        out.data[o + 2] = b;
+        out.data[o + 3] = 255;
+      }
+    }
+    return out;
+  }
+
   const $ = (id) => document.getElementById(id);
 
   class Page {
@@ -302,6 +370,9 @@
       this.saver = null;
       this.options = null;
       this.shared = null;
+      // The shared maze's picture at the size it was drawn, and what the canvas shows of it.
+      this.sharedImage = null;
+      this.sharedShown = null;
       this.resizeTimer = 0;
       this.query = new URLSearchParams(window.location.search);
       // ?wallpaper: the saver's cycle for a live-wallpaper host, which no input ends.
@@ -351,10 +422,22 @@
     }
 
     // The link to a new maze as this screen would show it: the size of the shared view, which
-    // covers the whole viewport.
+    // covers the whole viewport. A page opened from a file has a file:/// address that opens on
+    // this computer alone, so there the link names the page relative to itself, and the hint
+    // shows it and says where it works.
     updateShareLink() {
       const size = toDevicePixels(window.innerWidth, window.innerHeight);
-      $('share').href = `?seed=${this.shareSeed}&algorithm=0&size=${size.width}x${size.height}`;
+      const query = `?seed=${this.shareSeed}&algorithm=0&size=${size.width}x${size.height}`;
+      if (window.location.protocol !== 'file:') {
+        $('share').setAttribute('href', query);
+        return;
+      }
+      const link = `${window.location.pathname.split('/').pop()}${query}`;
+      $('share').setAttribute('href', link);
+      const shown = document.createElement('code');
+      shown.textContent = link;
+      $('share-note').replaceChildren(': this page is opened from a file, so its link is written ' +
+        'relative to the page, ', shown, '. It works where the page is served.');
     }
 
     showStart() {
@@ -408,10 +491,10 @@
     async renderShared() {
       const shared = this.shared;
       const view = $('shared');
-      const canvas = $('shared-canvas');
       const size = shared.size || devicePixels(view);
       try {
-        if (canvas.width !== size.width || canvas.height !== size.height ||
+        const image = this.sharedImage;
+        if (!image || image.width !== size.width || image.height !== size.height ||
             view.dataset.drawn === undefined) {
           // An instance of its own that runs no program, so its imports are never called.
           const idle = new Program(this.module, '', {});
@@ -422,10 +505,8 @@
             shared.algorithm);
           if (ptr === 0) throw new Error(`no maze fits ${size.width} x ${size.height} pixels`);
           const pixels = new Uint8ClampedArray(e.memory.buffer, ptr, size.width * size.height * 4);
-          canvas.width = size.width;
-          canvas.height = size.height;
-          canvas.getContext('2d', { alpha: false })
-            .putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
+          this.sharedImage = new ImageData(pixels, size.width, size.height);
+          this.sharedShown = null;
           // Beyond the picture the page carries on in its margin's colour.
           view.style.background = `rgb(${pixels[0]}, ${pixels[1]}, ${pixels[2]})`;
         }
@@ -435,20 +516,35 @@
         if (this.shared === shared) this.leaveShared();
         return;
       }
-      this.fitShared(size);
+      this.fitShared();
       view.dataset.drawn = `${size.width}x${size.height}`;
     }
 
-    // Scales the picture to the largest size that fits the page whole: one picture pixel to one
-    // display pixel where the page has the sender's size, sharp pixels when it is larger.
-    fitShared(size) {
+    // Scales the picture to the largest size that fits the page whole. At the sender's size one
+    // picture pixel is one display pixel, and larger each is a square of display pixels. Smaller,
+    // the canvas holds the picture filtered down to the display's pixels: a browser's own scaling
+    // samples a few pixels of each area, so thin walls would come and go in a moiré.
+    fitShared() {
+      const image = this.sharedImage;
       const box = $('shared').getBoundingClientRect();
       const ratio = window.devicePixelRatio || 1;
-      const scale = Math.min((box.width * ratio) / size.width, (box.height * ratio) / size.height);
+      const scale = Math.min((box.width * ratio) / image.width,
+        (box.height * ratio) / image.height);
+      const reduced = scale < 1;
+      const width = reduced ? Math.max(1, Math.round(image.width * scale)) : image.width;
+      const height = reduced ? Math.max(1, Math.round(image.height * scale)) : image.height;
       const canvas = $('shared-canvas');
-      canvas.style.width = `${(size.width * scale) / ratio}px`;
-      canvas.style.height = `${(size.height * scale) / ratio}px`;
-      canvas.style.imageRendering = scale >= 1 ? 'pixelated' : 'auto';
+      const shown = this.sharedShown;
+      if (!shown || shown.image !== image || shown.width !== width || shown.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext('2d', { alpha: false })
+          .putImageData(reduced ? reducedImage(image, width, height) : image, 0, 0);
+        this.sharedShown = { image, width, height };
+      }
+      canvas.style.width = `${(reduced ? width : image.width * scale) / ratio}px`;
+      canvas.style.height = `${(reduced ? height : image.height * scale) / ratio}px`;
+      canvas.style.imageRendering = reduced ? 'auto' : 'pixelated';
       $('shared').dataset.scale = String(scale);
     }
 

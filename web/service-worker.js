@@ -6,7 +6,7 @@
 
 const Store = 'quorvel-site';
 const Files = ['./', 'index.html', 'quorvel.css', 'quorvel.js', 'quorvel.wasm', 'icon.svg',
-  'manifest.webmanifest'];
+  'icon-192.png', 'icon-512.png', 'manifest.webmanifest'];
 const scope = new URL(self.registration.scope);
 const own = new Set(Files.map((f) => new URL(f, scope).pathname));
 

@@ -364,8 +364,8 @@ await test('the keyboard alone starts the saver, ends it and works the options p
   const stored = await page.evaluate(() => localStorage.length);
   check(stored === 0, 'Escape (Cancel) stored settings');
   // Only the site's own files, each once: nothing is fetched after the page has loaded.
-  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg',
-    '/manifest.webmanifest', '/service-worker.js'];
+  const files = ['/', '/quorvel.css', '/quorvel.js', '/quorvel.wasm', '/icon.svg', '/icon-192.png',
+    '/icon-512.png', '/manifest.webmanifest', '/service-worker.js'];
   const unexpected = requests.filter((r, i) => !files.includes(r) || requests.indexOf(r) !== i);
   check(unexpected.length === 0, `the page requested ${unexpected.join(', ')}`);
   await done();
@@ -640,10 +640,10 @@ await test('a shared link with the sender\'s size shows the same maze on three s
         const c = document.getElementById('shared-canvas');
         const r = c.getBoundingClientRect();
         // eslint-disable-next-line no-eval
-        const hash = eval(source)(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+        const hash = eval(source)(window.quorvelPage.sharedImage.data);
         return { hash, x: r.x, y: r.y, width: r.width, height: r.height };
       }, fnvSource);
-      check(drawn.hash === fnv(expected.data), `at ${name} the canvas is not quorvel-render's maze`);
+      check(drawn.hash === fnv(expected.data), `at ${name} the picture is not quorvel-render's maze`);
       const fitsX = Math.abs(drawn.width - viewport.width) < 0.5;
       const fitsY = Math.abs(drawn.height - viewport.height) < 0.5;
       check(fitsX || fitsY, `at ${name} the maze is ${drawn.width} x ${drawn.height}: not fitted`);
@@ -676,8 +676,103 @@ await test('the start screen\'s share link carries this screen\'s size and opens
     const query = new URL(page.url()).searchParams;
     check(query.get('size') === '1400x1000' && /^\d+$/.test(query.get('seed')),
       `the link is ${page.url()}`);
+    const note = await page.$eval('#share-note', (n) => n.textContent.replace(/\s+/g, ' '));
+    check(note === ': the same link shows the same maze on any screen.',
+      `a served page's share hint reads "${note}"`);
     const scale = await page.$eval('#shared', (v) => v.dataset.scale);
     check(scale === '1', `the sender's own maze is drawn at scale ${scale}`);
+    await done();
+  });
+
+// The picture scaled down to width x height as a display should show it: each pixel the average
+// of the source area it covers, parts of pixels weighed by the part covered.
+function areaAverage(png, width, height) {
+  const out = new Float64Array(width * height * 3);
+  const sx = png.width / width;
+  const sy = png.height / height;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      let r = 0, g = 0, b = 0;
+      for (let v = Math.floor(y * sy); v < Math.min(png.height, Math.ceil((y + 1) * sy)); ++v) {
+        const wy = Math.min(v + 1, (y + 1) * sy) - Math.max(v, y * sy);
+        for (let u = Math.floor(x * sx); u < Math.min(png.width, Math.ceil((x + 1) * sx)); ++u) {
+          const w = wy * (Math.min(u + 1, (x + 1) * sx) - Math.max(u, x * sx));
+          const i = (v * png.width + u) * 4;
+          r += w * png.data[i]; g += w * png.data[i + 1]; b += w * png.data[i + 2];
+        }
+      }
+      const o = (y * width + x) * 3;
+      const area = sx * sy;
+      out[o] = r / area; out[o + 1] = g / area; out[o + 2] = b / area;
+    }
+  }
+  return out;
+}
+
+// The largest difference, in any channel, between the averages of the two pictures over each
+// block of `side` x `side` pixels. A moiré is a pattern far larger than a pixel: walls that a
+// sampling filter drops in some places and keeps in others make whole bands lighter or darker.
+function largestBlockDifference(png, reference, side) {
+  let largest = 0;
+  for (let by = 0; by + side <= png.height; by += side) {
+    for (let bx = 0; bx + side <= png.width; bx += side) {
+      for (let c = 0; c < 3; ++c) {
+        let shown = 0, wanted = 0;
+        for (let y = by; y < by + side; ++y) {
+          for (let x = bx; x < bx + side; ++x) {
+            shown += png.data[(y * png.width + x) * 4 + c];
+            wanted += reference[(y * png.width + x) * 3 + c];
+          }
+        }
+        largest = Math.max(largest, Math.abs(shown - wanted) / (side * side));
+      }
+    }
+  }
+  return largest;
+}
+
+// A shared maze shown smaller than it was drawn, on a screen of one device pixel a CSS pixel,
+// is filtered: over every small block it is as light as the maze itself, so no moiré of thin
+// walls appears. Shown larger by a whole number, each of its pixels is a square of the display's.
+await test('a shared maze scaled down is filtered; whole-number scales stay pixel-exact',
+  async () => {
+    const { page, done } = await freshPage();
+    // show(VIEWPORT, SIZE): the shared maze of the sender's SIZE on a screen of VIEWPORT.
+    const show = async (viewport, size, name) => {
+      await page.setViewport(viewport);
+      await page.goto(`${site.url}?seed=7&algorithm=1&size=${size}`);
+      await waitFor(page, (s) => document.getElementById('shared').dataset.drawn === s, size);
+      return shot(page, name);
+    };
+    const large = await rendered(1280, 800, 7, 1);
+    for (const [width, height] of [[480, 300], [800, 500]]) {
+      const name = `${width}x${height}`;
+      const png = await show({ width, height, deviceScaleFactor: 1 }, '1280x800',
+        `shared-small-${name}`);
+      const difference = largestBlockDifference(png, areaAverage(large, width, height), 8);
+      check(difference < 8, `at ${name} a block of the maze is ${difference.toFixed(1)} ` +
+        'levels off the maze\'s own average: a moiré');
+    }
+    const small = await rendered(320, 200, 7, 1);
+    for (const viewport of [{ width: 640, height: 400, deviceScaleFactor: 1 },
+      { width: 960, height: 600, deviceScaleFactor: 1 },
+      { width: 320, height: 200, deviceScaleFactor: 2 }]) {
+      const name = `${viewport.width}x${viewport.height}x${viewport.deviceScaleFactor}`;
+      const png = await show(viewport, '320x200', `shared-upscaled-${name}`);
+      const factor = png.width / small.width;
+      check(Number.isInteger(factor) && png.height === small.height * factor,
+        `at ${name} the screenshot is ${png.width} x ${png.height}`);
+      let differing = 0;
+      for (let y = 0; y < png.height; ++y) {
+        for (let x = 0; x < png.width; ++x) {
+          const i = (y * png.width + x) * 4;
+          const j = (Math.floor(y / factor) * small.width + Math.floor(x / factor)) * 4;
+          if (png.data[i] !== small.data[j] || png.data[i + 1] !== small.data[j + 1] ||
+              png.data[i + 2] !== small.data[j + 2]) ++differing;
+        }
+      }
+      check(differing === 0, `at ${name} (${factor} x) ${differing} pixels are not the maze's`);
+    }
     await done();
   });
 
@@ -764,6 +859,19 @@ await test('quorvel.html runs from a file: preview, saver, options and a shared 
     await page.setViewport(Desktop);
     await page.goto(url);
     await waitForPreviewMaze(page, 'file-start');
+    // A file:/// link opens on this computer alone: the share link names the page relatively,
+    // and the hint shows that link and says where it works.
+    const share = await page.evaluate(() => ({
+      href: document.getElementById('share').getAttribute('href'),
+      resolved: document.getElementById('share').href,
+      note: document.getElementById('share-note').textContent,
+      shown: document.querySelector('#share-note code')?.textContent,
+    }));
+    check(/^quorvel\.html\?seed=\d+&algorithm=0&size=1024x700$/.test(share.href),
+      `from a file the share link is ${share.href}`);
+    check(share.shown === share.href && share.note.includes('works where the page is served'),
+      `from a file the share hint reads "${share.note}"`);
+    check(share.resolved.startsWith(`${url}?seed=`), `the share link opens ${share.resolved}`);
     await startSaver(page, 'file-saver');
     await page.keyboard.press('KeyQ');
     await waitFor(page, startShown);
@@ -787,6 +895,35 @@ await test('quorvel.html runs from a file: preview, saver, options and a shared 
   }
 });
 
+// The page's icons are the desktop's: its icon the very SVG of the Linux icon theme, and the
+// manifest's PNGs of 192 and 512 pixels, each drawn at its size in the icon's four colours alone
+// (a picture scaled to another size would blend them at the walls' edges).
+await test('the page and the manifest carry the desktop icon\'s maze', async () => {
+  const { page, done } = await freshPage();
+  const found = await page.evaluate(async () => {
+    const icon = document.querySelector('link[rel="icon"]').href;
+    const link = document.querySelector('link[rel="manifest"]').href;
+    const manifest = await (await fetch(link)).json();
+    return { icon, icons: manifest.icons.map((i) => ({ ...i, src: new URL(i.src, link).href })) };
+  });
+  // quorvel-render's build (build/main/tools/) drew the desktop's icons too.
+  const desktop = path.join(path.dirname(renderTool), '..', 'generated', 'icons', 'hicolor');
+  const svg = await readFile(path.join(desktop, 'scalable', 'apps', 'quorvel.svg'), 'utf8');
+  check(await (await fetch(found.icon)).text() === svg, `the page's icon ${found.icon} is not ` +
+    'the desktop icon');
+  const iconColors = new Set(['160,160,255', '64,64,128', '0,0,0', '255,255,255']);
+  for (const size of [192, 512]) {
+    const entry = found.icons.find((i) => i.sizes === `${size}x${size}` && i.type === 'image/png');
+    check(entry, `the manifest has no ${size} pixel PNG: ${JSON.stringify(found.icons)}`);
+    const png = decodePng(Buffer.from(await (await fetch(entry.src)).arrayBuffer()));
+    check(png.width === size && png.height === size, `${entry.src} is ${png.width} x ${png.height}`);
+    const colors = [...colorsOf(png)];
+    check(colors.length === 4 && colors.every((c) => iconColors.has(c)),
+      `${entry.src} holds the colours ${colors.slice(0, 8).join(' ')}`);
+  }
+  await done();
+});
+
 // The served site after one visit, with its server gone: the service worker gives the page, the
 // saver and a shared link their files, and keeps nothing but those files.
 await test('the served site works offline after one visit and can be installed', async () => {
@@ -803,8 +940,9 @@ await test('the served site works offline after one visit and can be installed',
       const store = await caches.open('quorvel-site');
       return (await store.keys()).map((r) => new URL(r.url).pathname).sort();
     });
-    check(JSON.stringify(kept) === JSON.stringify(['/', '/icon.svg', '/index.html',
-      '/manifest.webmanifest', '/quorvel.css', '/quorvel.js', '/quorvel.wasm']),
+    check(JSON.stringify(kept) === JSON.stringify(['/', '/icon-192.png', '/icon-512.png',
+      '/icon.svg', '/index.html', '/manifest.webmanifest', '/quorvel.css', '/quorvel.js',
+      '/quorvel.wasm']),
     `the worker keeps ${kept.join(', ')}`);
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/raster.h"
@@ -16,6 +17,8 @@ constexpr int kChannelBits = 8;
 constexpr std::uint32_t kChannelMask = 0xFFU;
 constexpr std::uint32_t kOpaque = 0xFF000000U;
 constexpr int kArgbDigits = 8;
+// The SVG draws the 256-pixel layout on a view box of that size.
+constexpr int kSvgSize = 256;
 
 // The saver's own colours of the about picture: a light frame, dark passages, black walls and
 // the white route.
@@ -26,15 +29,19 @@ constexpr Color kRoute = Rgb(255, 255, 255);
 
 // Each size's layout, chosen so that the pixels add up exactly: 2 * (frame + band) + 5 passages
 // + 4 walls. Walls and route grow with the size; at 16 pixels the frame meets the passages.
-constexpr std::array<IconGeometry, 8> kSizes{{
+constexpr std::array<IconGeometry, 12> kSizes{{
     {16, 1, 0, 1, 2, 2},
+    {20, 2, 1, 1, 2, 2},
     {22, 2, 2, 1, 2, 2},
     {24, 3, 2, 1, 2, 2},
     {32, 2, 2, 1, 4, 2},
+    {40, 3, 3, 2, 4, 2},
     {48, 2, 3, 2, 6, 4},
     {64, 3, 3, 3, 8, 4},
     {128, 4, 5, 5, 18, 8},
+    {192, 6, 6, 7, 28, 14},
     {256, 8, 10, 10, 36, 18},
+    {512, 16, 20, 20, 72, 36},
 }};
 
 constexpr bool Fits(const IconGeometry& g) {
@@ -44,8 +51,18 @@ constexpr bool Fits(const IconGeometry& g) {
 static_assert(std::all_of(kSizes.begin(), kSizes.end(), Fits),
               "every size's frame, band, walls and passages fill it exactly");
 
-// The maze as text: '#' a wall, ' ' an open cell or passage. Cell (row, col) is the character at
+// The banner: the layout of a 164-pixel icon, which is as wide as the banner, and exactly as
+// tall with twice the rows.
+constexpr IconGeometry kBanner{kBannerWidth, 4, 6, 6, 24, 12};
+static_assert(Fits(kBanner) && 2 * (kBanner.frame + kBanner.band) + kBannerRows * kBanner.passage +
+                                       (kBannerRows - 1) * kBanner.wall ==
+                                   kBannerHeight,
+              "the banner's rows fill its height exactly");
+
+// A maze as text: '#' a wall, ' ' an open cell or passage. Cell (row, col) is the character at
 // (2 * row + 1, 2 * col + 1); the characters between cells are their walls.
+using MazeText = std::span<const std::string_view>;
+
 constexpr std::array<std::string_view, 2 * kIconCells + 1> kMaze = {
     "###########",  //
     "#         #",  //
@@ -60,8 +77,81 @@ constexpr std::array<std::string_view, 2 * kIconCells + 1> kMaze = {
     "###########",  //
 };
 
+// The icon's maze on top, opened at its lower left corner into five rows below it.
+constexpr std::array<std::string_view, 2 * kBannerRows + 1> kBannerMaze = {
+    "###########",  //
+    "#         #",  //
+    "# ##### # #",  //
+    "#   #   # #",  //
+    "### # #####",  //
+    "#   #     #",  //
+    "# ####### #",  //
+    "#   #   # #",  //
+    "##### # # #",  //
+    "#     #   #",  //
+    "# #########",  //
+    "#   #     #",  //
+    "### ##### #",  //
+    "# # #     #",  //
+    "# # # ### #",  //
+    "# #   #   #",  //
+    "# ####### #",  //
+    "#   #     #",  //
+    "### # # ###",  //
+    "#     #   #",  //
+    "###########",  //
+};
+
 constexpr IconCell kStart{kIconCells - 1, 0};
 constexpr IconCell kEnd{0, kIconCells - 1};
+constexpr IconCell kBannerStart{kBannerRows - 1, 0};
+
+int Rows(MazeText maze) {
+  return static_cast<int>(maze.size() / 2);
+}
+int Cols(MazeText maze) {
+  return static_cast<int>(maze[0].size() / 2);
+}
+
+bool WallOpen(MazeText maze, IconCell from, IconCell to) {
+  const int row_step = to.row - from.row;
+  const int col_step = to.col - from.col;
+  if (std::abs(row_step) + std::abs(col_step) != 1) return false;
+  if (std::min({from.row, from.col, to.row, to.col}) < 0 ||
+      std::max(from.row, to.row) >= Rows(maze) || std::max(from.col, to.col) >= Cols(maze)) {
+    return false;
+  }
+  return maze[static_cast<std::size_t>(2 * from.row + 1 + row_step)]
+             [static_cast<std::size_t>(2 * from.col + 1 + col_step)] == ' ';
+}
+
+std::vector<IconCell> Route(MazeText maze, IconCell start, IconCell end) {
+  // A depth-first walk from the start; in a perfect maze the path it holds on reaching the end is
+  // the one route.
+  std::vector<IconCell> path{start};
+  std::vector<bool> seen(static_cast<std::size_t>(Rows(maze) * Cols(maze)), false);
+  const auto index = [&maze](IconCell cell) {
+    return static_cast<std::size_t>(cell.row * Cols(maze) + cell.col);
+  };
+  seen[index(start)] = true;
+  constexpr std::array<IconCell, 4> kSteps{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
+  std::vector<std::size_t> tried{0};
+  while (!path.empty() && path.back() != end) {
+    const IconCell here = path.back();
+    if (tried.back() == kSteps.size()) {
+      path.pop_back();
+      tried.pop_back();
+      continue;
+    }
+    const IconCell step = kSteps[tried.back()++];
+    const IconCell next{here.row + step.row, here.col + step.col};
+    if (!WallOpen(maze, here, next) || seen[index(next)]) continue;
+    seen[index(next)] = true;
+    path.push_back(next);
+    tried.push_back(0);
+  }
+  return path;
+}
 
 // The left (or top) pixel of a cell's passage along one axis.
 int CellEdge(const IconGeometry& g, int index) {
@@ -85,6 +175,47 @@ Box Between(const IconGeometry& g, IconCell a, IconCell b, int width) {
   const int y = CellEdge(g, std::min(a.row, b.row)) + inset;
   const int reach = g.passage + g.wall;
   return {x, y, width + (a.col != b.col ? reach : 0), width + (a.row != b.row ? reach : 0)};
+}
+
+// The maze drawn on a surface of its geometry's layout: frame, band, passages, then the route.
+RasterSurface DrawMaze(const IconGeometry& g, MazeText maze, const std::vector<IconCell>& route) {
+  const int rows = Rows(maze);
+  const int cols = Cols(maze);
+  const int width = 2 * (g.frame + g.band) + cols * g.passage + (cols - 1) * g.wall;
+  const int height = 2 * (g.frame + g.band) + rows * g.passage + (rows - 1) * g.wall;
+  RasterSurface surface(width, height);
+  Fill(surface, 0, 0, width, height, kFrame);
+  Fill(surface, g.frame, g.frame, width - 2 * g.frame, height - 2 * g.frame, kWall);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const IconCell cell{row, col};
+      for (const IconCell next : {IconCell{row, col + 1}, IconCell{row + 1, col}, cell}) {
+        if (next != cell && !WallOpen(maze, cell, next)) continue;
+        const Box box = Between(g, cell, next, g.passage);
+        Fill(surface, box.x, box.y, box.width, box.height, kPassage);
+      }
+    }
+  }
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const Box box = Between(g, route[i - 1], route[i], g.route);
+    Fill(surface, box.x, box.y, box.width, box.height, kRoute);
+  }
+  return surface;
+}
+
+// The surface's pixels, top row first, as opaque 0xAARRGGBB.
+std::vector<std::uint32_t> Argb(const RasterSurface& surface, int width, int height) {
+  std::vector<std::uint32_t> argb;
+  argb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto rgb = static_cast<std::uint32_t>(surface.Pixel(x, y));
+      argb.push_back(kOpaque | (rgb & kChannelMask) << (2 * kChannelBits) |
+                     (rgb & (kChannelMask << kChannelBits)) |
+                     (rgb >> (2 * kChannelBits) & kChannelMask));
+    }
+  }
+  return argb;
 }
 
 std::string Hex(std::uint32_t value) {
@@ -135,78 +266,42 @@ std::optional<IconGeometry> IconGeometryFor(int size) {
 }
 
 bool IconWallOpen(IconCell from, IconCell to) {
-  const int row_step = to.row - from.row;
-  const int col_step = to.col - from.col;
-  if (std::abs(row_step) + std::abs(col_step) != 1) return false;
-  if (std::min({from.row, from.col, to.row, to.col}) < 0 ||
-      std::max({from.row, from.col, to.row, to.col}) >= kIconCells) {
-    return false;
-  }
-  return kMaze[static_cast<std::size_t>(2 * from.row + 1 + row_step)]
-              [static_cast<std::size_t>(2 * from.col + 1 + col_step)] == ' ';
+  return WallOpen(kMaze, from, to);
 }
 
 std::vector<IconCell> IconRoute() {
-  // A depth-first walk from the start; in a perfect maze the path it holds on reaching the end is
-  // the one route.
-  std::vector<IconCell> path{kStart};
-  std::array<std::array<bool, kIconCells>, kIconCells> seen{};
-  seen[kStart.row][kStart.col] = true;
-  constexpr std::array<IconCell, 4> kSteps{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
-  std::vector<std::size_t> tried{0};
-  while (!path.empty() && path.back() != kEnd) {
-    const IconCell here = path.back();
-    if (tried.back() == kSteps.size()) {
-      path.pop_back();
-      tried.pop_back();
-      continue;
-    }
-    const IconCell step = kSteps[tried.back()++];
-    const IconCell next{here.row + step.row, here.col + step.col};
-    if (!IconWallOpen(here, next) || seen[next.row][next.col]) continue;
-    seen[next.row][next.col] = true;
-    path.push_back(next);
-    tried.push_back(0);
-  }
-  return path;
+  return Route(kMaze, kStart, kEnd);
 }
 
 IconPicture DrawIcon(const IconGeometry& g) {
-  RasterSurface surface(g.size, g.size);
-  Fill(surface, 0, 0, g.size, g.size, kFrame);
-  Fill(surface, g.frame, g.frame, g.size - 2 * g.frame, g.size - 2 * g.frame, kWall);
-  for (int row = 0; row < kIconCells; ++row) {
-    for (int col = 0; col < kIconCells; ++col) {
-      const IconCell cell{row, col};
-      for (const IconCell next : {IconCell{row, col + 1}, IconCell{row + 1, col}, cell}) {
-        if (next != cell && !IconWallOpen(cell, next)) continue;
-        const Box box = Between(g, cell, next, g.passage);
-        Fill(surface, box.x, box.y, box.width, box.height, kPassage);
-      }
-    }
-  }
-  const std::vector<IconCell> route = IconRoute();
-  for (std::size_t i = 1; i < route.size(); ++i) {
-    const Box box = Between(g, route[i - 1], route[i], g.route);
-    Fill(surface, box.x, box.y, box.width, box.height, kRoute);
-  }
-
   IconPicture picture;
   picture.size = g.size;
-  picture.argb.reserve(static_cast<std::size_t>(g.size) * static_cast<std::size_t>(g.size));
-  for (int y = 0; y < g.size; ++y) {
-    for (int x = 0; x < g.size; ++x) {
-      const auto rgb = static_cast<std::uint32_t>(surface.Pixel(x, y));
-      picture.argb.push_back(kOpaque | (rgb & kChannelMask) << (2 * kChannelBits) |
-                             (rgb & (kChannelMask << kChannelBits)) |
-                             (rgb >> (2 * kChannelBits) & kChannelMask));
-    }
-  }
+  picture.argb = Argb(DrawMaze(g, kMaze, IconRoute()), g.size, g.size);
+  return picture;
+}
+
+bool BannerWallOpen(IconCell from, IconCell to) {
+  return WallOpen(kBannerMaze, from, to);
+}
+
+std::vector<IconCell> BannerRoute() {
+  return Route(kBannerMaze, kBannerStart, kEnd);
+}
+
+const IconGeometry& BannerGeometry() {
+  return kBanner;
+}
+
+WidePicture DrawBanner() {
+  WidePicture picture;
+  picture.width = kBannerWidth;
+  picture.height = kBannerHeight;
+  picture.argb = Argb(DrawMaze(kBanner, kBannerMaze, BannerRoute()), kBannerWidth, kBannerHeight);
   return picture;
 }
 
 std::string IconSvg() {
-  const IconGeometry g = kSizes.back();
+  const IconGeometry g = *IconGeometryFor(kSvgSize);
   const std::string side = std::to_string(g.size);
   const int inner = g.size - 2 * g.frame;
   std::string svg =

@@ -25,7 +25,7 @@ struct IconGeometry {
   int route;
 };
 
-// The sizes drawn, smallest first: 16, 22, 24, 32, 48, 64, 128 and 256 pixels.
+// The sizes drawn, smallest first: 16, 20, 22, 24, 32, 40, 48, 64, 128, 192, 256 and 512 pixels.
 std::span<const IconGeometry> IconSizes();
 std::optional<IconGeometry> IconGeometryFor(int size);
 
@@ -47,6 +47,24 @@ struct IconPicture {
 
 // The icon drawn at its geometry's size with the saver's raster surface.
 IconPicture DrawIcon(const IconGeometry& geometry);
+
+// The installer's welcome and finish picture, the size those pages show: the icon's maze with
+// five more rows of cells below it, in the icon's colours and with the cell pitch of a 164-pixel
+// icon, its route starting at the lower left corner and running on into the icon's.
+constexpr int kBannerWidth = 164;
+constexpr int kBannerHeight = 314;
+constexpr int kBannerRows = 2 * kIconCells;
+bool BannerWallOpen(IconCell from, IconCell to);
+std::vector<IconCell> BannerRoute();
+const IconGeometry& BannerGeometry();
+
+// A picture of any shape, top row first, each pixel 0xAARRGGBB.
+struct WidePicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+WidePicture DrawBanner();
 
 // The icon as SVG on a 256 x 256 view box: a frame, the dark band, one path for all the walls and
 // one stroked path for the route.

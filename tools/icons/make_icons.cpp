@@ -1,6 +1,8 @@
 // quorvel-make-icons FOLDER HEADER ICO: the build's icon files, each size drawn at that size:
-// hicolor/NxN/apps/quorvel.png for each desktop size and hicolor/scalable/apps/quorvel.svg under
-// FOLDER, the header of the pictures that Quorvel's X11 windows carry, and the Windows icon file.
+// under FOLDER, hicolor/NxN/apps/quorvel.png for each desktop size and
+// hicolor/scalable/apps/quorvel.svg, the web page's web/icon.svg and web/icon-N.png, and the
+// installer's installer/welcome.bmp; the header of the pictures that Quorvel's X11 windows carry;
+// and the Windows icon file.
 #include <png.h>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/icons/bmp_file.h"
 #include "tools/icons/ico_file.h"
 #include "tools/icons/icon_picture.h"
 
@@ -17,11 +20,16 @@ namespace {
 
 constexpr int kArgumentCount = 4;
 constexpr int kFailure = 1;
+// The icon theme's sizes (the folders the hicolor theme defines).
+constexpr std::array kThemeSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+// What a web app manifest's icons need for an install and a splash screen.
+constexpr std::array kWebSizes = {192, 512};
 // A window manager picks from these; larger ones would only make every window's property big.
 constexpr std::array kWindowSizes = {16, 32, 48, 64};
-// The sizes Windows shows (lists, the taskbar, Explorer's views); the largest goes in as a PNG,
-// as Windows keeps it, the others as bitmaps that every version reads.
-constexpr std::array kIcoSizes = {16, 24, 32, 48, 256};
+// The sizes Windows shows (lists, the taskbar, Explorer's views), with the 125 %, 150 %, 200 % and
+// 250 % scales of 16 and 32 so that no display scale stretches a smaller one; the largest goes in
+// as a PNG, as Windows keeps it, the others as bitmaps that every version reads.
+constexpr std::array kIcoSizes = {16, 20, 24, 32, 40, 48, 64, 256};
 constexpr int kIcoPngSize = 256;
 constexpr int kChannels = 4;
 constexpr std::uint32_t kChannelMask = 0xFFU;
@@ -75,6 +83,11 @@ quorvel::IconPicture Draw(int size) {
   return quorvel::DrawIcon(*quorvel::IconGeometryFor(size));
 }
 
+bool WritePng(const std::filesystem::path& file, const quorvel::IconPicture& picture) {
+  const std::vector<std::uint8_t> png = Png(picture);
+  return !png.empty() && WriteBytes(file, reinterpret_cast<const char*>(png.data()), png.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,13 +97,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path ico = argv[3];
 
   std::error_code made;
-  for (const quorvel::IconGeometry& geometry : quorvel::IconSizes()) {
-    const std::string name = std::to_string(geometry.size) + "x" + std::to_string(geometry.size);
+  for (const int size : kThemeSizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path apps = folder / "hicolor" / name / "apps";
     std::filesystem::create_directories(apps, made);
-    const std::vector<std::uint8_t> png = Png(quorvel::DrawIcon(geometry));
-    if (made || png.empty() ||
-        !WriteBytes(apps / "quorvel.png", reinterpret_cast<const char*>(png.data()), png.size())) {
+    if (made || !WritePng(apps / "quorvel.png", Draw(size))) {
       return Fail("cannot write the " + name + " icon in " + apps.string());
     }
   }
@@ -98,6 +109,25 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(scalable, made);
   if (made || !WriteText(scalable / "quorvel.svg", quorvel::IconSvg())) {
     return Fail("cannot write the scalable icon in " + scalable.string());
+  }
+
+  const std::filesystem::path web = folder / "web";
+  std::filesystem::create_directories(web, made);
+  if (made || !WriteText(web / "icon.svg", quorvel::IconSvg())) {
+    return Fail("cannot write the web icon in " + web.string());
+  }
+  for (const int size : kWebSizes) {
+    if (!WritePng(web / ("icon-" + std::to_string(size) + ".png"), Draw(size))) {
+      return Fail("cannot write the " + std::to_string(size) + " web icon in " + web.string());
+    }
+  }
+
+  const std::filesystem::path installer = folder / "installer";
+  std::filesystem::create_directories(installer, made);
+  const std::vector<std::uint8_t> banner = quorvel::BmpFile(quorvel::DrawBanner());
+  if (made || !WriteBytes(installer / "welcome.bmp", reinterpret_cast<const char*>(banner.data()),
+                          banner.size())) {
+    return Fail("cannot write the installer's picture in " + installer.string());
   }
 
   std::vector<quorvel::IconPicture> window_pictures;
