@@ -15,6 +15,7 @@
 #                client) holds it off no longer
 #   owned        with the name owned by another program the watcher says so and still starts
 #                the saver
+#   killed       the watcher killed (SIGKILL, no time to clean up): its saver ends with it
 #   display      the X server killed: the watcher ends with status 1, the saver with it
 #   bus          the session bus killed: the same
 #   second       a second watcher for the display ends at once with status 0
@@ -227,6 +228,12 @@ case ${Q_CASE:?} in
     expect_saver_within $((T + MARGIN)) "the watcher's start"
     grep -q 'another program serves org.freedesktop.ScreenSaver' "$Q_TMP/watcher.log" ||
       q_fail "the watcher did not say that the name has an owner: $(cat "$Q_TMP/watcher.log")"
+    ;;
+  killed)
+    start_watcher
+    expect_saver_within $((T + MARGIN)) "the watcher's start"
+    kill -KILL "$WATCHER"
+    expect_watcher_gone 137
     ;;
   display | bus)
     start_watcher
