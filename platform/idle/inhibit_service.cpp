@@ -9,7 +9,6 @@ namespace quorvel {
 namespace {
 
 constexpr const char* kServiceName = "org.freedesktop.ScreenSaver";
-constexpr const char* kInterfaceName = "org.freedesktop.ScreenSaver";
 constexpr const char* kObjectPaths[] = {"/org/freedesktop/ScreenSaver", "/ScreenSaver"};
 constexpr const char* kUnknownCookie = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr const char* kIntrospection = R"(<node>
