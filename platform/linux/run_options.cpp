@@ -108,7 +108,7 @@ Modes:
                          the server counts the time (its screen-saver timeout, set back
                          on exit); where xscreensaver runs it leaves the screen to it.
                          On Wayland the compositor counts it (ext-idle-notify-v1 or
-                         org_kde_kwin_idle). One watcher a display: a second ends at once
+                         org_kde_kwin_idle). One watcher a display: a second ends at once.
   -h, --help             print this text and exit
   --version              print the version and exit
 
