@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/idle/idle_loader.h"
 #include "platform/linux/backend_choice.h"
 #include "platform/linux/launch_args.h"
 #include "platform/linux/run_options.h"
@@ -30,6 +31,32 @@ constexpr const char* kWindowedCommandLine = "/s";
 constexpr int kOwnMappingBytes = 128 * 1024;
 // How long --stop waits for the saver to have gone, so that the screen shows again when it ends.
 constexpr std::chrono::seconds kStopWait{3};
+
+// quorvel --idle: one watcher a display, on the window system a run would choose.
+int RunIdle(const quorvel::RunOptions& run) {
+  using namespace quorvel;
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  BackendSituation situation;
+  situation.forced = run.backend;
+  situation.wayland_display_set = wayland_display != nullptr && *wayland_display != '\0';
+  IdleRequest request;
+  request.seconds = run.idle_seconds;
+  request.wayland = ChooseBackend(situation, [&] {
+                      request.compositor = ConnectWayland();
+                      return request.compositor != nullptr;
+                    }) == WindowSystem::Wayland;
+  const char* x_display = std::getenv("DISPLAY");
+  const std::string display = request.wayland
+                                  ? WaylandSaverDisplay(wayland_display)
+                                  : X11SaverDisplay(x_display != nullptr ? x_display : "");
+  // Held for the whole run: the kernel gives it up when this process ends, however it ends.
+  SaverLock watcher_lock("idle-" + display);
+  if (watcher_lock.Claim() == SaverClaim::HeldElsewhere) {
+    std::fprintf(stderr, "quorvel: an idle watcher runs for this display already\n");
+    return EXIT_SUCCESS;
+  }
+  return RunIdleWatcher(request);
+}
 
 }  // namespace
 
@@ -58,6 +85,8 @@ int main(int argc, char** argv) {
         SaverLock::StopHolder(X11SaverDisplay(x_display), kStopWait);
       }
       return EXIT_SUCCESS;
+    case RunAction::Idle:
+      return RunIdle(run);
     case RunAction::PrintSettings:
     case RunAction::Run:
       break;

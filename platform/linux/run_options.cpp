@@ -15,6 +15,8 @@ namespace quorvel {
 namespace {
 
 constexpr int kLargestWindowSide = 32767;  // an X window's width and height are 16-bit
+constexpr int kShortestIdle = 1;
+constexpr int kLongestIdle = 32767;  // the X server keeps its screen-saver timeout in 16 bits
 constexpr const char* kShowTrue = "True";
 constexpr const char* kShowFalse = "False";
 
@@ -98,6 +100,15 @@ Modes:
                          xscreensaver; a preview's cell sizes and mouse) and exit
   --stop                 end this user's running full-screen saver, if one runs, and
                          exit (for an idle manager's resume command)
+  --idle SECONDS         stay running and start the full-screen saver each time the
+                         user has been idle SECONDS (1 to 32767), until the session
+                         ends; never while a program inhibits the screen saver (the
+                         display's own inhibitors, and org.freedesktop.ScreenSaver's
+                         Inhibit, which it serves where the desktop does not). On X11
+                         the server counts the time (its screen-saver timeout, set back
+                         on exit); where xscreensaver runs it leaves the screen to it.
+                         On Wayland the compositor counts it (ext-idle-notify-v1 or
+                         org_kde_kwin_idle). One watcher a display: a second ends at once.
   -h, --help             print this text and exit
   --version              print the version and exit
 
@@ -126,6 +137,9 @@ XDG_CONFIG_HOME is not set), section [Settings]; "quorvel /c" edits it.
 Exit status: 0 when the saver or the dialog ends normally, 1 without an X display (or, with
 --backend=wayland, without a Wayland compositor), 2 for an unrecognised option or a bad
 option value. SIGTERM and SIGINT end the saver cleanly, and then the process by that signal.
+--idle ends with 0 when xscreensaver runs or another watcher has the display, with 1 when
+the display, the compositor (or its idle protocols) or the session bus is missing or goes,
+and by the signal (SIGTERM, SIGINT, SIGHUP) that ends it, with the saver it started.
 )";
 
 std::string Lower(std::string_view text) {
@@ -245,6 +259,16 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       run.action = RunAction::Stop;
       return run;
     }
+    if (name == "idle") {
+      const std::optional<std::string> text = value();
+      const std::optional<int> seconds = text ? WholeNumber(*text) : std::nullopt;
+      if (!seconds || *seconds < kShortestIdle || *seconds > kLongestIdle) {
+        return fail(spelling + " takes a whole number of seconds from 1 to 32767" +
+                    (text ? ", not \"" + *text + "\"" : std::string()));
+      }
+      run.idle_seconds = *seconds;
+      continue;
+    }
     if (name == "print-settings") {
       print_settings = true;
       continue;
@@ -327,6 +351,14 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     } else {
       return fail(geometry_spelling + " goes with --window only");
     }
+  }
+  if (run.idle_seconds > 0) {
+    // The watcher starts the saver as a screen-saver host does, with the stored settings.
+    if (run.window || print_settings || !run.overrides.empty() || !run.rest.empty()) {
+      return fail("--idle goes with --backend only: the saver it starts reads the settings file");
+    }
+    run.action = RunAction::Idle;
+    return run;
   }
   if (print_settings) run.action = RunAction::PrintSettings;
   return run;

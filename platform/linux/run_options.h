@@ -30,6 +30,7 @@ enum class RunAction {
   Version,        // print VersionText and end with status 0
   PrintSettings,  // print the settings the saver would run with and end with status 0
   Stop,           // end this user's running full-screen saver, if one runs; status 0 either way
+  Idle,           // watch for idle time and run the full-screen saver (idle_seconds)
   Error,          // print the one-line error and end with kUsageErrorStatus
 };
 
@@ -41,6 +42,8 @@ struct RunOptions {
   // --window: an ordinary window instead of a screen saver; its size and place if given.
   bool window = false;
   std::optional<WindowGeometry> geometry;
+  // --idle SECONDS: the idle time after which the watcher starts the saver.
+  int idle_seconds = 0;
   // --backend=x11|wayland: the window system to use, whatever the session offers.
   std::optional<WindowSystem> backend;
   // Settings for this run only, by key of the Settings section, as text the readers convert.
@@ -52,7 +55,9 @@ struct RunOptions {
 
 // Options take one or two dashes (-gen-speed 3, --gen-speed 3, --gen-speed=3). A known option
 // with a missing or unreadable value is an error, and so is an unknown one; a number outside the
-// saver's range (an infinity too) is clamped into it, as a stored one is.
+// saver's range (an infinity too) is clamped into it, as a stored one is. --idle takes a whole
+// number of seconds from 1 to 32767 and goes with --backend alone: the saver it starts reads the
+// settings file.
 RunOptions ParseRunOptions(const std::vector<std::string>& args);
 
 // WxH, optionally followed by +X+Y (either offset may be negative); nothing for any other text.

@@ -20,6 +20,8 @@ lintian --fail-on error "$deb" >"$Q_TMP/lintian.log" 2>&1 ||
 dpkg -x "$deb" "$Q_TMP/root"
 q_check_tree "$Q_TMP/root/usr"
 q_check_dialog "$Q_TMP/root/usr"
+q_check_idle "$Q_TMP/root/usr"
+q_check_autostart "$Q_TMP/root"
 
 # The unpacked programs run: the saver names its version, the renderer draws a maze of the size
 # asked for.

@@ -4,6 +4,7 @@
 readonly Q_ICON_SIZES=(16 22 24 32 48 64 128 256)
 readonly Q_DESKTOP=share/applications/org.quorvel.Quorvel.desktop
 readonly Q_METAINFO=share/metainfo/org.quorvel.Quorvel.metainfo.xml
+readonly Q_AUTOSTART=etc/xdg/autostart/org.quorvel.Quorvel.Idle.desktop
 
 # q_check_tree PREFIX: the files under PREFIX (the tree's /usr) are all there and well-formed:
 # programs and the dialog module, manual pages that render without a warning, the menu entry,
@@ -15,6 +16,7 @@ q_check_tree() {
     [[ -x $prefix/$file ]] || q_fail "no program $file"
   done
   [[ -s $prefix/$QUORVEL_DIALOG_MODULE ]] || q_fail "no dialog module $QUORVEL_DIALOG_MODULE"
+  [[ -s $prefix/$QUORVEL_IDLE_MODULE ]] || q_fail "no idle module $QUORVEL_IDLE_MODULE"
   for file in share/man/man6/quorvel.6.gz share/man/man6/quorvel-render.6.gz "$Q_DESKTOP" \
     "$Q_METAINFO" share/xscreensaver/config/quorvel.xml \
     share/icons/hicolor/scalable/apps/quorvel.svg share/doc/quorvel/copyright \
@@ -68,4 +70,32 @@ q_check_dialog() {
   xdotool mousemove --window "$dialog" 264 244 click 1
   q_expect_exit "$pid" 0
   [[ ! -s $Q_TMP/dialog.log ]] || q_fail "the installed /c printed: $(cat "$Q_TMP/dialog.log")"
+}
+
+# q_check_autostart ROOT: the idle watcher's autostart entry lies in ROOT's XDG autostart folder,
+# validates, runs the watcher and is off until the user turns it on.
+q_check_autostart() {
+  local entry=$1/$Q_AUTOSTART
+  [[ -s $entry ]] || q_fail "no autostart entry $Q_AUTOSTART"
+  desktop-file-validate "$entry" || q_fail "the autostart entry does not validate"
+  grep -qx 'Exec=quorvel --idle 300' "$entry" || q_fail "the autostart entry does not run --idle"
+  grep -qx 'Hidden=true' "$entry" || q_fail "the autostart entry is not off"
+}
+
+# q_check_idle PREFIX: the installed quorvel --idle finds its module: on a private Xvfb it sets
+# the server's screen-saver timeout, and SIGTERM ends it by the signal.
+q_check_idle() {
+  local pid i
+  [[ -n ${DISPLAY:-} ]] || q_start_xvfb
+  XDG_RUNTIME_DIR=$Q_TMP DBUS_SESSION_BUS_ADDRESS= "$1/bin/quorvel" --idle 77 >"$Q_TMP/idle.log" 2>&1 &
+  pid=$!
+  q_track "$pid"
+  for i in $(seq 1 100); do
+    xset q | grep -q 'timeout:  77 ' && break
+    q_alive "$pid" || q_fail "the installed --idle ended: $(cat "$Q_TMP/idle.log")"
+    sleep 0.1
+  done
+  xset q | grep -q 'timeout:  77 ' || q_fail "the installed --idle did not set the timeout"
+  kill -TERM "$pid"
+  q_expect_exit "$pid" 143
 }

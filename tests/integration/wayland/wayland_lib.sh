@@ -26,15 +26,16 @@ q_nobody_bg() {
     env -i "${Q_VARS[@]}" ${Q_EXTRA_ENV:-} "$@" &
 }
 
-# q_programs_for_nobody: copies of the saver, its dialog module and the pointer helper in the
-# test's own folder, since the build tree may lie below a folder nobody cannot enter (a checkout
-# under root's home). The module goes beside the saver, where the saver looks for it.
+# q_programs_for_nobody: copies of the saver, its dialog and idle modules and the pointer helper in
+# the test's own folder, since the build tree may lie below a folder nobody cannot enter (a
+# checkout under root's home). The modules go beside the saver, where the saver looks for them.
 q_programs_for_nobody() {
   local bin=$Q_TMP/bin module
   mkdir -p "$bin"
   cp "$QUORVEL" "$bin/quorvel"
-  module=$(dirname "$QUORVEL")/quorvel-dialogs.so
-  [[ -f $module ]] && cp "$module" "$bin/"
+  for module in "$(dirname "$QUORVEL")"/quorvel-{dialogs,idle}.so; do
+    [[ -f $module ]] && cp "$module" "$bin/"
+  done
   cp "$QUORVEL_VIRTUAL_POINTER" "$bin/quorvel_virtual_pointer"
   chmod -R a+rX "$bin"
   QUORVEL=$bin/quorvel

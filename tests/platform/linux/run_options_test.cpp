@@ -122,6 +122,14 @@ TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
       {{"--gen-speed", "3", "-x\n"},
        "unrecognised option \"-x?\"; \"quorvel --help\" lists the options"},
       {{"--backend=X11"}, "--backend takes x11 or wayland, not \"X11\""},
+      {{"--idle"}, "--idle takes a whole number of seconds from 1 to 32767"},
+      {{"--idle", "0"}, "--idle takes a whole number of seconds from 1 to 32767, not \"0\""},
+      {{"--idle=32768"}, "--idle takes a whole number of seconds from 1 to 32767, not \"32768\""},
+      {{"-idle", "1.5"}, "-idle takes a whole number of seconds from 1 to 32767, not \"1.5\""},
+      {{"--idle", "300", "/s"},
+       "--idle goes with --backend only: the saver it starts reads the settings file"},
+      {{"--gen-speed", "3", "--idle", "300"},
+       "--idle goes with --backend only: the saver it starts reads the settings file"},
       {{"-backend"}, "-backend takes x11 or wayland"},
       // Found by fuzzing: a value with a line break or another control character echoed as it
       // stood made the error two lines.
@@ -153,6 +161,17 @@ TEST(RunOptions, StopIsARequestOfItsOwnThatRunsNoSaver) {
   EXPECT_EQ(ParseRunOptions({"--stop"}).action, RunAction::Stop);
   EXPECT_EQ(ParseRunOptions({"-stop", "/s"}).action, RunAction::Stop);
   EXPECT_NE(UsageText().find("--stop"), std::string::npos);
+}
+
+TEST(RunOptions, IdleTakesItsSecondsAndTheBackend) {
+  const RunOptions shortest = ParseRunOptions({"--idle", "1"});
+  EXPECT_EQ(shortest.action, RunAction::Idle);
+  EXPECT_EQ(shortest.idle_seconds, 1);
+  const RunOptions longest = ParseRunOptions({"--backend=wayland", "--idle=32767"});
+  EXPECT_EQ(longest.action, RunAction::Idle);
+  EXPECT_EQ(longest.idle_seconds, 32767);
+  EXPECT_EQ(longest.backend, WindowSystem::Wayland);
+  EXPECT_NE(UsageText().find("--idle SECONDS"), std::string::npos);
 }
 
 TEST(RunOptions, PrintSettingsTakesEveryOptionGivenAroundIt) {
