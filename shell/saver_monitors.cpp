@@ -25,9 +25,21 @@ bool TopLeftFirst(const MonitorRect& a, const MonitorRect& b) {
          std::tie(b.rect.y, b.rect.x, b.rect.width, b.rect.height);
 }
 
+// An automatic monitor that holds a declared one: the declared monitors take its place.
+bool Replaced(const MonitorRect& monitor, const std::vector<MonitorRect>& monitors) {
+  if (monitor.declared) return false;
+  return std::any_of(monitors.begin(), monitors.end(), [&](const MonitorRect& other) {
+    return other.declared && !other.rect.Empty() && Contains(monitor.rect, other.rect);
+  });
+}
+
 }  // namespace
 
-std::vector<PixelRect> SaverMonitors(const std::vector<MonitorRect>& monitors) {
+std::vector<PixelRect> SaverMonitors(const std::vector<MonitorRect>& all) {
+  std::vector<MonitorRect> monitors;
+  for (const MonitorRect& monitor : all) {
+    if (!Replaced(monitor, all)) monitors.push_back(monitor);
+  }
   std::vector<MonitorRect> kept;
   for (const MonitorRect& monitor : monitors) {
     if (monitor.rect.Empty()) continue;

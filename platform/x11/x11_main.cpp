@@ -1,10 +1,12 @@
 #include "platform/x11/x11_main.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/linux/host_services.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/linux/saver_parts.h"
+#include "platform/x11/input_grab.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/open_host.h"
 #include "shell/command_line.h"
@@ -20,6 +23,15 @@
 
 namespace quorvel {
 namespace {
+
+int ReportNoGrab() {
+  // Another client holds the keyboard or the pointer (a locker, a menu kept open): the saver
+  // would take the screen without the input, so it does not show; that is no failure.
+  std::fprintf(stderr,
+               "quorvel: another program holds the keyboard or the pointer; the saver does not "
+               "start\n");
+  return EXIT_SUCCESS;
+}
 
 int ReportNoDisplay() {
   // Started outside a graphical session: one line that says why, and a failing status.
@@ -44,7 +56,12 @@ int RunOne(const LaunchArgs& launch, SettingsStore& store, const X11Part& part,
     SaverSettings settings;
     GtkDialogs dialogs;
     const std::unique_ptr<X11Session> session = OpenX11Host(launch, dialogs, part);
-    query.reset();
+    // The session runs on the connection that holds the grabs, if any: it is the session's now.
+    if (part.grab != nullptr) {
+      static_cast<void>(query.release());
+    } else {
+      query.reset();
+    }
     if (session == nullptr) return ReportNoDisplay();
     Program program(session->host(), store, settings);
     status = program.Run();
@@ -80,7 +97,14 @@ int RunOnX11(const LaunchArgs& launch, SettingsStore& store) {
   X11Part leader;
   leader.claim = lock.Claim();
   leader.moves = &parts.Moves();
+  leader.leader = getpid();
+  std::optional<InputGrab> grab;
   if (*leader.claim != SaverClaim::HeldElsewhere) {
+    // The keyboard and the pointer are the saver's before any monitor shows it, on the
+    // connection the leader then runs on: no grab, no saver.
+    grab.emplace(query.get());
+    if (!grab->Take()) return ReportNoGrab();
+    leader.grab = &*grab;
     const std::vector<PixelRect> monitors = SaverMonitorsOf(query.get());
     leader.monitor = monitors.front();
     leader.parts = &parts;
@@ -91,6 +115,7 @@ int RunOnX11(const LaunchArgs& launch, SettingsStore& store) {
       part.monitor = ParseMonitorText(text);
       part.moves = &parts.Moves();
       part.claim = SaverClaim::Claimed;
+      part.leader = leader.leader;
       return RunOne(launch, store, part);
     });
   }
