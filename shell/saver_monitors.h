@@ -28,4 +28,10 @@ struct MonitorRect {
 // to right, so the order does not depend on the order the window system lists them in.
 std::vector<PixelRect> SaverMonitors(const std::vector<MonitorRect>& monitors);
 
+// The parts of `screen` that no monitor's part covers (a strip between declared monitors, the
+// corner an offset monitor leaves), as few rectangles as a grid over the monitors' edges gives:
+// they are shown black. Nothing when the monitors cover the whole screen.
+std::vector<PixelRect> UncoveredStrips(const PixelRect& screen,
+                                       const std::vector<PixelRect>& parts);
+
 }  // namespace quorvel

@@ -1,15 +1,18 @@
-// The black window under the full-screen saver's monitors, over the whole screen: what no
-// monitor's maze covers (a strip between monitors the user declared, a gap between outputs) is
-// black, never the desktop or another window. The leader keeps it, above every other window but
-// below the monitors' windows.
+// Black windows over what no monitor's maze covers (a strip between monitors the user declared,
+// the corner that monitors of unequal heights leave): never the desktop or another window there.
+// The leader keeps them, above every other window but below the monitors' windows. Where the
+// monitors cover the whole screen, as usual, there are none: one window over the whole screen
+// would be taken by a compositing manager for a full-screen one to show instead of all others.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <sys/types.h>
 
-#include <optional>
+#include <memory>
+#include <vector>
 
+#include "engine/surface.h"
 #include "platform/x11/on_top.h"
 
 namespace quorvel {
@@ -20,20 +23,24 @@ class Backdrop {
   Backdrop(const Backdrop&) = delete;
   Backdrop& operator=(const Backdrop&) = delete;
 
-  // Covers the screen; with the monitors' windows mapped after it, they are above.
-  void Show();
-  // Follows the screen's new extent.
-  void FollowScreenChange();
+  // Covers what the monitors `parts` leave of the screen, replacing what it covered before; with
+  // the monitors' windows mapped after it, they are above.
+  void Show(const std::vector<PixelRect>& parts);
   // See OnTopWindow::Follow.
-  bool Follow(const XEvent& event, bool& gave_way) { return on_top_.Follow(event, gave_way); }
-  // Frees the window; call inside a trap, before the display closes.
+  bool Follow(const XEvent& event, bool& gave_way);
+  // Frees the windows; call inside a trap, before the display closes.
   void Free();
 
  private:
+  struct Strip {
+    Window window;
+    std::unique_ptr<OnTopWindow> on_top;
+  };
+
   Display* display_;
   Window root_;
-  Window window_ = 0;
-  OnTopWindow on_top_;
+  pid_t leader_;
+  std::vector<Strip> strips_;
 };
 
 }  // namespace quorvel

@@ -108,8 +108,8 @@ void X11Backend::Record(XEvent& event, BackendEvents& events) {
 }
 
 void X11Backend::FollowMonitors() {
-  if (backdrop_.has_value()) backdrop_->FollowScreenChange();
   if (part_.grab != nullptr) part_.grab->Renew();
+  if (backdrop_.has_value()) backdrop_->Show(SaverMonitorsOf(display_));
   if (!part_.monitor.has_value()) {
     window_.FollowScreenChange(std::nullopt);
     return;
@@ -130,7 +130,7 @@ bool X11Backend::HasUnread() {
 void X11Backend::MakeWindow(BackendEvents& events) {
   window_.Create(events, input_.DeleteWindowAtom());
   if (window_.Kind() == WindowKind::FullScreen) screen_.Watch(display_, connection_.Root());
-  if (backdrop_.has_value()) backdrop_->Show();
+  if (backdrop_.has_value()) backdrop_->Show(SaverMonitorsOf(display_));
 }
 
 std::optional<ClientSize> X11Backend::ClientSizeOf(Hwnd window) {

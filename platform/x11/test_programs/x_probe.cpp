@@ -13,7 +13,7 @@
 //                 "grabbed", holds them for SECONDS, then lets go; prints "held" (status 3) when
 //                 another client holds either, which with 0 seconds asks who has the input
 //   popup GEOMETRY
-//                 maps an override-redirect window of WxH+X+Y in cyan, as a notification does,
+//                 maps an override-redirect window of WxH+X+Y in orange (255,128,1), as a notification does,
 //                 and lives until it is killed
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -90,7 +90,7 @@ int Watch(Display* display, Window window, double seconds) {
 }
 
 constexpr int kHeld = 3;
-constexpr unsigned long kCyan = 0x00ffffUL;
+constexpr unsigned long kOrange = 0xff8001UL;
 
 int Grab(Display* display, double seconds) {
   const Window root = DefaultRootWindow(display);
@@ -126,7 +126,7 @@ int Popup(Display* display, const char* geometry) {
   XParseGeometry(geometry, &x, &y, &width, &height);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  attributes.background_pixel = kCyan;
+  attributes.background_pixel = kOrange;
   const Window window =
       XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);

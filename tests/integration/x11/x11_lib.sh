@@ -146,7 +146,7 @@ q_place_outputs() {
 
 # q_count_color FILE r,g,b: how many pixels of the image have that colour.
 q_count_color() {
-  convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -colorspace gray \
+  convert "$1" -precision 16 -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -colorspace gray \
     -format '%[fx:round(mean*w*h)]' info:
 }
 
@@ -201,4 +201,38 @@ q_monitor_ok() {
     grep -qx 0,255,0 <<<"$colors" && grep -qx 255,0,0 <<<"$colors" || return 1
   fi
   return 0
+}
+
+# q_start_wm none | openbox | fluxbox | icewm | xfwm4: that window manager on the test's display
+# (IceWM with its task bar, fluxbox with its tool bar, xfwm4 on a session bus of its own and
+# compositing unless Q_COMPOSITOR=off), once it has announced itself; its files in a private HOME. A machine without it skips the
+# test.
+q_start_wm() {
+  local i
+  case $1 in
+    none) return 0 ;;
+    openbox)
+      q_start_openbox
+      return 0
+      ;;
+  esac
+  command -v "$1" >/dev/null || {
+    echo "SKIP: $1 is not installed (scripts/bootstrap installs it)"
+    exit 77
+  }
+  mkdir -p "$Q_TMP/wm-home"
+  case $1 in
+    fluxbox | icewm) HOME=$Q_TMP/wm-home "$1" >"$Q_TMP/wm.log" 2>&1 & ;;
+    xfwm4)
+      HOME=$Q_TMP/wm-home dbus-run-session -- xfwm4 --compositor="${Q_COMPOSITOR:-on}" --replace \
+        >"$Q_TMP/wm.log" 2>&1 &
+      ;;
+    *) q_fail "unknown window manager '$1'" ;;
+  esac
+  q_track $!
+  for i in $(seq 1 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  q_fail "$1 did not start: $(tail -n 3 "$Q_TMP/wm.log")"
 }
