@@ -13,8 +13,8 @@
 //                 "grabbed", holds them for SECONDS, then lets go; prints "held" (status 3) when
 //                 another client holds either, which with 0 seconds asks who has the input
 //   popup GEOMETRY
-//                 maps an override-redirect window of WxH+X+Y in orange (255,128,1), as a notification does,
-//                 and lives until it is killed
+//                 maps an override-redirect window of WxH+X+Y in orange (255,128,1), as a
+//                 notification does, and lives until it is killed
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

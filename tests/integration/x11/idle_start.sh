@@ -1,7 +1,7 @@
 # The recipe for a session without xscreensaver: the X server's idle timer (xset s SECONDS) and
 # xss-lock, which runs the saver when it fires. After that idle time the saver covers the screen
 # with no one starting it by hand, and a key ends it; a locker taking the screen from it is
-# x11_owns_screen_*_locker's part.
+# checked by screen_ownership.sh.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
