@@ -15,6 +15,8 @@ constexpr int kFormat32 = 32;
 constexpr long kMarkLongs = 2;
 constexpr long kMonitorLayer = 0;
 constexpr long kBackdropLayer = 1;
+// A border runs along both sides of a window.
+constexpr long kBorderSides = 2;
 
 struct Rect {
   long x, y, right, bottom;
@@ -27,7 +29,7 @@ std::optional<XWindowAttributes> AttributesOf(Display* display, Window window) {
 }
 
 Rect OuterRect(const XWindowAttributes& a) {
-  const long border = 2L * a.border_width;
+  const long border = kBorderSides * a.border_width;
   return {a.x, a.y, a.x + a.width + border, a.y + a.height + border};
 }
 

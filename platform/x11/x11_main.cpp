@@ -39,8 +39,9 @@ int ReportNoDisplay() {
   return EXIT_FAILURE;
 }
 
-// The leader's look at the monitors, closed once its own connection is open: a server whose
-// last client leaves resets, and would refuse the saver's connection meanwhile.
+// The leader's look at the monitors, closed once its own connection is open (or, when it took the
+// input grabs, kept as that connection): a server whose last client leaves resets, and would
+// refuse the saver's connection meanwhile.
 struct CloseDisplay {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
