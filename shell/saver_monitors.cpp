@@ -25,9 +25,21 @@ bool TopLeftFirst(const MonitorRect& a, const MonitorRect& b) {
          std::tie(b.rect.y, b.rect.x, b.rect.width, b.rect.height);
 }
 
+// An automatic monitor that holds a declared one: the declared monitors take its place.
+bool Replaced(const MonitorRect& monitor, const std::vector<MonitorRect>& monitors) {
+  if (monitor.declared) return false;
+  return std::any_of(monitors.begin(), monitors.end(), [&](const MonitorRect& other) {
+    return other.declared && !other.rect.Empty() && Contains(monitor.rect, other.rect);
+  });
+}
+
 }  // namespace
 
-std::vector<PixelRect> SaverMonitors(const std::vector<MonitorRect>& monitors) {
+std::vector<PixelRect> SaverMonitors(const std::vector<MonitorRect>& all) {
+  std::vector<MonitorRect> monitors;
+  for (const MonitorRect& monitor : all) {
+    if (!Replaced(monitor, all)) monitors.push_back(monitor);
+  }
   std::vector<MonitorRect> kept;
   for (const MonitorRect& monitor : monitors) {
     if (monitor.rect.Empty()) continue;
@@ -62,6 +74,62 @@ std::vector<PixelRect> SaverMonitors(const std::vector<MonitorRect>& monitors) {
   parts.reserve(kept.size());
   for (const MonitorRect& k : kept) parts.push_back(k.rect);
   return parts;
+}
+
+std::vector<PixelRect> UncoveredStrips(const PixelRect& screen,
+                                       const std::vector<PixelRect>& parts) {
+  if (screen.Empty()) return {};
+  const long long right = static_cast<long long>(screen.x) + screen.width;
+  const long long bottom = static_cast<long long>(screen.y) + screen.height;
+  // Every edge of a monitor inside the screen splits it: each cell of the grid they make is
+  // wholly covered by a monitor or wholly bare.
+  std::vector<long long> xs{screen.x, right};
+  std::vector<long long> ys{screen.y, bottom};
+  for (const PixelRect& p : parts) {
+    if (p.Empty()) continue;
+    for (const long long x : {static_cast<long long>(p.x), static_cast<long long>(p.x) + p.width}) {
+      if (x > screen.x && x < right) xs.push_back(x);
+    }
+    for (const long long y :
+         {static_cast<long long>(p.y), static_cast<long long>(p.y) + p.height}) {
+      if (y > screen.y && y < bottom) ys.push_back(y);
+    }
+  }
+  for (std::vector<long long>* edges : {&xs, &ys}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  const auto covered = [&](long long x, long long y) {
+    return std::any_of(parts.begin(), parts.end(), [&](const PixelRect& p) {
+      return !p.Empty() && x >= p.x && y >= p.y && x < static_cast<long long>(p.x) + p.width &&
+             y < static_cast<long long>(p.y) + p.height;
+    });
+  };
+  std::vector<PixelRect> strips;
+  for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+    const long long top = ys[row];
+    const int height = static_cast<int>(ys[row + 1] - top);
+    for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+      if (covered(xs[column], top)) continue;
+      // A run of bare cells in the row is one strip.
+      std::size_t end = column + 1;
+      while (end + 1 < xs.size() && !covered(xs[end], top)) ++end;
+      const PixelRect run{static_cast<int>(xs[column]), static_cast<int>(top),
+                          static_cast<int>(xs[end] - xs[column]), height};
+      column = end - 1;
+      // The same run right below the row above continues that strip.
+      const auto above = std::find_if(strips.begin(), strips.end(), [&](const PixelRect& s) {
+        return s.x == run.x && s.width == run.width &&
+               static_cast<long long>(s.y) + s.height == run.y;
+      });
+      if (above != strips.end()) {
+        above->height += run.height;
+      } else {
+        strips.push_back(run);
+      }
+    }
+  }
+  return strips;
 }
 
 }  // namespace quorvel

@@ -28,8 +28,9 @@ std::vector<MonitorRect> RandrMonitors(Display* display, Window root) {
   XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
   std::vector<MonitorRect> monitors;
   for (int i = 0; info != nullptr && i < count; ++i) {
-    monitors.push_back(
-        {{info[i].x, info[i].y, info[i].width, info[i].height}, info[i].primary != 0});
+    monitors.push_back({{info[i].x, info[i].y, info[i].width, info[i].height},
+                        info[i].primary != 0,
+                        info[i].automatic == 0});
   }
   if (info != nullptr) XRRFreeMonitors(info);
   return monitors;

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include "platform/x11/input_grab.h"
 #include "platform/x11/x11_backend.h"
 #include "shell/backend_host.h"
 
@@ -27,7 +28,7 @@ class Session final : public X11Session {
 
 std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs,
                                         const X11Part& part) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = part.grab != nullptr ? part.grab->display() : XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
   return std::make_unique<Session>(display, launch, dialogs, part);
 }

@@ -20,7 +20,7 @@ class X11Session {
 };
 
 // Nothing when that display cannot be opened. `part`: this process's share of a full-screen saver
-// in parts (see x11_part.h).
+// in parts (see x11_part.h); a leader that holds the input grabs runs on the grab's connection.
 std::unique_ptr<X11Session> OpenX11Host(const LaunchArgs& launch, DialogViews& dialogs,
                                         const X11Part& part = {});
 

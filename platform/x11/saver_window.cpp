@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/x11/full_screen_state.h"
 #include "platform/x11/screen_changes.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/window_owner.h"
@@ -31,7 +30,7 @@ SaverWindow::Role RoleOf(const LaunchArgs& launch) {
 }  // namespace
 
 SaverWindow::SaverWindow(X11Connection& connection, const LaunchArgs& launch,
-                         std::optional<PixelRect> monitor)
+                         std::optional<PixelRect> monitor, pid_t leader)
     : connection_(connection),
       display_(connection.display()),
       screen_(connection.Screen()),
@@ -39,7 +38,8 @@ SaverWindow::SaverWindow(X11Connection& connection, const LaunchArgs& launch,
       given_window_(launch.foreign_window),
       geometry_(launch.geometry),
       monitor_(monitor),
-      role_(RoleOf(launch)) {}
+      role_(RoleOf(launch)),
+      on_top_(display_, root_, leader, OnTopWindow::Layer::Monitor) {}
 
 WindowKind SaverWindow::Kind() const {
   switch (role_) {
@@ -117,12 +117,7 @@ void SaverWindow::CreateOwn(Atom delete_window) {
   SetWindowOwner(display_, window_);
   XClassHint class_hint{const_cast<char*>("quorvel"), const_cast<char*>("Quorvel")};
   XSetClassHint(display_, window_, &class_hint);
-  if (windowed) {
-    SetWindowedHints(display_, window_, size_, place);
-  } else {
-    SetUndecorated(display_, window_);
-    SetFullScreenPlace(display_, window_, full);
-  }
+  if (windowed) SetWindowedHints(display_, window_, size_, place);
 
   char no_bits[1] = {0};
   const Pixmap empty = XCreateBitmapFromData(display_, window_, no_bits, 1, 1);
@@ -141,7 +136,10 @@ void SaverWindow::MapIfPending() {
   if (role_ == Role::Windowed) {
     XMapRaised(display_, window_);
   } else {
-    MapFullScreen(display_, root_, window_);
+    // No window manager's full-screen state keeps a window above the others under every
+    // manager (some lift only the active one above their task bars), and without a manager
+    // there is none: the window keeps itself on top.
+    on_top_.Map(window_);
   }
   XFlush(display_);
 }
@@ -179,7 +177,6 @@ void SaverWindow::FollowScreenChange(const std::optional<PixelRect>& monitor) {
   if (!Own() || !Live() || role_ != Role::FullScreen) return;
   if (monitor.has_value()) monitor_ = monitor;
   const PixelRect full = FullScreenRect();
-  SetFullScreenPlace(display_, window_, full);
   XMoveResizeWindow(display_, window_, full.x, full.y, static_cast<unsigned>(full.width),
                     static_cast<unsigned>(full.height));
   XFlush(display_);
@@ -261,6 +258,14 @@ int32_t SaverWindow::Place(const WindowPlacement& placement) {
 }
 
 bool SaverWindow::Follow(const XEvent& event) {
+  bool gave_way = false;
+  if (Live() && on_top_.Follow(event, gave_way)) {
+    if (gave_way) {
+      gave_way_ = true;
+      events_->Input(SaverInput::Close);
+    }
+    return true;
+  }
   switch (event.type) {
     case Expose:
       if (event.xexpose.window != window_) return false;

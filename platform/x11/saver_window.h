@@ -6,10 +6,13 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
 #include "platform/linux/launch_args.h"
+#include "platform/x11/on_top.h"
 #include "platform/x11/x11_connection.h"
 #include "shell/backend.h"
 
@@ -24,9 +27,10 @@ class SaverWindow {
   // has been reparented), and its end, by the saver (Closed) or by another program (Vanished).
   enum class Life { Unmade, Created, MapPending, Shown, Closed, Vanished };
 
-  // `monitor`: the one monitor a full-screen window covers; nothing: the whole screen.
-  SaverWindow(X11Connection& connection, const LaunchArgs& launch,
-              std::optional<PixelRect> monitor);
+  // `monitor`: the one monitor a full-screen window covers; nothing: the whole screen. `leader`:
+  // the process of the saver the window belongs to (see OnTopWindow).
+  SaverWindow(X11Connection& connection, const LaunchArgs& launch, std::optional<PixelRect> monitor,
+              pid_t leader);
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
 
@@ -60,8 +64,11 @@ class SaverWindow {
   // Follows the screen's new extent when the window covers it, or its monitor's new rectangle:
   // `monitor` when it changed, nothing to stay on the one it covers.
   void FollowScreenChange(const std::optional<PixelRect>& monitor);
-  // Takes in an event about the window or its preview parent; false when it is about neither.
+  // Takes in an event about the window or its preview parent, or, for a full-screen window, about
+  // the windows that could cover it; false when it is about none of them.
   bool Follow(const XEvent& event);
+  // A locker's window covers the full-screen window: the saver ends, and lets go of the input.
+  bool GaveWay() const { return gave_way_; }
   // An error of the saver's own requests that needs no attention: one on its own window sent
   // before another program's destruction of it was known.
   bool ExplainsError(const XErrorEvent& error) const;
@@ -96,6 +103,8 @@ class SaverWindow {
   int depth_ = 0;
   ClientSize size_;
   bool pointer_hidden_ = false;
+  OnTopWindow on_top_;
+  bool gave_way_ = false;
 };
 
 }  // namespace quorvel

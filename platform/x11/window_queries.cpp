@@ -76,25 +76,4 @@ std::optional<ClientSize> ClientSizeOfWindow(Display* display, Window window) {
   return ClientSize{attributes.width, attributes.height};
 }
 
-bool WindowManagerRunning(Display* display, Window root) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                         &after, &data) != Success) {
-    return false;
-  }
-  Window wm = 0;
-  if (data != nullptr && count == 1 && format == kFormat32) wm = *reinterpret_cast<Window*>(data);
-  if (data != nullptr) XFree(data);
-  if (wm == 0) return false;
-  // A stale property left by a manager that has gone names a window that no longer exists.
-  XErrorTrap trap(display);
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(display, wm, &attributes) != 0;
-}
-
 }  // namespace quorvel

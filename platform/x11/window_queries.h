@@ -1,6 +1,6 @@
-// Questions about other programs' windows: a top-level window by its exact title, any window's
-// size, and whether a window manager runs. Every query survives windows that vanish while it
-// runs: the errors they cause are trapped.
+// Questions about other programs' windows: a top-level window by its exact title, and any
+// window's size. Every query survives windows that vanish while it runs: the errors they cause
+// are trapped.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -23,8 +23,5 @@ Window FindTopLevelByTitle(Display* display, Window root, const std::string& tit
 
 // The size of any window, named by its id; nothing when there is no such window (any more).
 std::optional<ClientSize> ClientSizeOfWindow(Display* display, Window window);
-
-// True when an EWMH window manager announces itself on the root window.
-bool WindowManagerRunning(Display* display, Window root);
 
 }  // namespace quorvel

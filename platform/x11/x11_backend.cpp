@@ -1,18 +1,28 @@
 #include "platform/x11/x11_backend.h"
 
+#include <unistd.h>
+
 #include "engine/pacing.h"
 #include "platform/linux/host_services.h"
 #include "platform/linux/saver_parts.h"
+#include "platform/x11/input_grab.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/window_queries.h"
 
 namespace quorvel {
+namespace {
+
+pid_t LeaderOf(const X11Part& part) {
+  return part.leader != 0 ? part.leader : getpid();
+}
+
+}  // namespace
 
 X11Backend::X11Backend(Display* display, const LaunchArgs& launch, const X11Part& part)
     : connection_(display),
       display_(display),
       input_(display),
-      window_(connection_, launch, part.monitor),
+      window_(connection_, launch, part.monitor, LeaderOf(part)),
       presenter_(display),
       saver_lock_(X11SaverDisplay(XDisplayString(display))),
       part_(part) {
@@ -22,6 +32,9 @@ X11Backend::X11Backend(Display* display, const LaunchArgs& launch, const X11Part
   const bool other_part = part_.claim.has_value() && part_.parts == nullptr;
   if (window_.Kind() == WindowKind::FullScreen && !other_part) lock_.emplace();
   if (part_.parts != nullptr) connection_.FollowParts(*part_.parts);
+  if (part_.parts != nullptr && window_.Kind() == WindowKind::FullScreen) {
+    backdrop_.emplace(display_, LeaderOf(part_));
+  }
 }
 
 X11Backend::~X11Backend() {
@@ -37,6 +50,8 @@ X11Backend::~X11Backend() {
 void X11Backend::FreeResources() {
   presenter_.Release();
   window_.Free();
+  if (backdrop_.has_value()) backdrop_->Free();
+  if (part_.grab != nullptr) part_.grab->Free();
 }
 
 void X11Backend::CheckOwnRequests() {
@@ -69,7 +84,9 @@ void X11Backend::ReadEvents(BackendEvents& events, bool ask_system) {
 }
 
 void X11Backend::Record(XEvent& event, BackendEvents& events) {
-  const XInput input = input_.Read(event, window_.Id(), window_.Kind());
+  const bool grabbed = part_.grab != nullptr && part_.grab->Held();
+  const XInput input = input_.Read(event, window_.Id(), window_.Kind(),
+                                   grabbed ? part_.grab->EventWindow() : window_.Id());
   if (input.taken) {
     if (!input.input.has_value()) return;
     if (*input.input == SaverInput::MouseMove && part_.moves != nullptr) {
@@ -80,11 +97,19 @@ void X11Backend::Record(XEvent& event, BackendEvents& events) {
     events.Input(*input.input);
     return;
   }
-  if (window_.Follow(event)) return;
+  bool gave_way = false;
+  const bool backdrop = backdrop_.has_value() && backdrop_->Follow(event, gave_way);
+  if (gave_way) events.Input(SaverInput::Close);
+  const bool window = window_.Follow(event);
+  // A locker's window covers the saver: it gets the input at once, before the saver has ended.
+  if ((gave_way || window_.GaveWay()) && part_.grab != nullptr) part_.grab->Release();
+  if (backdrop || window) return;
   if (screen_.Take(event)) FollowMonitors();
 }
 
 void X11Backend::FollowMonitors() {
+  if (part_.grab != nullptr) part_.grab->Renew();
+  if (backdrop_.has_value()) backdrop_->Show(SaverMonitorsOf(display_));
   if (!part_.monitor.has_value()) {
     window_.FollowScreenChange(std::nullopt);
     return;
@@ -105,6 +130,7 @@ bool X11Backend::HasUnread() {
 void X11Backend::MakeWindow(BackendEvents& events) {
   window_.Create(events, input_.DeleteWindowAtom());
   if (window_.Kind() == WindowKind::FullScreen) screen_.Watch(display_, connection_.Root());
+  if (backdrop_.has_value()) backdrop_->Show(SaverMonitorsOf(display_));
 }
 
 std::optional<ClientSize> X11Backend::ClientSizeOf(Hwnd window) {

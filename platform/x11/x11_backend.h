@@ -10,6 +10,7 @@
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/launch_args.h"
 #include "platform/linux/saver_lock.h"
+#include "platform/x11/backdrop.h"
 #include "platform/x11/saver_window.h"
 #include "platform/x11/screen_changes.h"
 #include "platform/x11/window_presenter.h"
@@ -80,6 +81,8 @@ class X11Backend final : public Backend {
   std::optional<InstanceLock> lock_;
   SaverLock saver_lock_;
   X11Part part_;
+  // The leader's, under the monitors' windows.
+  std::optional<Backdrop> backdrop_;
 };
 
 }  // namespace quorvel

@@ -15,7 +15,8 @@ XInputReader::XInputReader(Display* display)
     : wm_protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
       wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)) {}
 
-XInput XInputReader::Read(const XEvent& event, Window window, WindowKind kind) const {
+XInput XInputReader::Read(const XEvent& event, Window window, WindowKind kind,
+                          Window input_window) const {
   if (event.type == ClientMessage) {
     if (event.xclient.window == window && event.xclient.message_type == wm_protocols_ &&
         static_cast<Atom>(event.xclient.data.l[0]) == wm_delete_window_) {
@@ -28,11 +29,11 @@ XInput XInputReader::Read(const XEvent& event, Window window, WindowKind kind) c
   if (kind == WindowKind::Given) return {};
   switch (event.type) {
     case KeyPress:
-      return event.xkey.window == window ? Taken(SaverInput::KeyDown) : Taken();
+      return event.xkey.window == input_window ? Taken(SaverInput::KeyDown) : Taken();
     case ButtonPress:
-      return event.xbutton.window == window ? Taken(SaverInput::Click) : Taken();
+      return event.xbutton.window == input_window ? Taken(SaverInput::Click) : Taken();
     case MotionNotify:
-      return event.xmotion.window == window ? Taken(SaverInput::MouseMove) : Taken();
+      return event.xmotion.window == input_window ? Taken(SaverInput::MouseMove) : Taken();
     default:
       return {};
   }

@@ -24,8 +24,10 @@ class XInputReader {
 
   // The protocol the saver's own windows take part in, so that a close box sends a request.
   Atom DeleteWindowAtom() const { return wm_delete_window_; }
-  // What `event` means as input of the saver's `window`, shown as `kind` wants.
-  XInput Read(const XEvent& event, Window window, WindowKind kind) const;
+  // What `event` means as input of the saver's `window`, shown as `kind` wants. A full-screen
+  // window's keys, clicks and moves are those reported to `input_window`: the window itself, or
+  // the root window where the leader grabbed the input for every monitor.
+  XInput Read(const XEvent& event, Window window, WindowKind kind, Window input_window) const;
 
  private:
   XInput ReadWindowed(const XEvent& event, Window window) const;

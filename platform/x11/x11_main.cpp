@@ -1,10 +1,12 @@
 #include "platform/x11/x11_main.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/linux/host_services.h"
 #include "platform/linux/saver_lock.h"
 #include "platform/linux/saver_parts.h"
+#include "platform/x11/input_grab.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/open_host.h"
 #include "shell/command_line.h"
@@ -21,14 +24,24 @@
 namespace quorvel {
 namespace {
 
+int ReportNoGrab() {
+  // Another client holds the keyboard or the pointer (a locker, a menu kept open): the saver
+  // would take the screen without the input, so it does not show; that is no failure.
+  std::fprintf(stderr,
+               "quorvel: another program holds the keyboard or the pointer; the saver does not "
+               "start\n");
+  return EXIT_SUCCESS;
+}
+
 int ReportNoDisplay() {
   // Started outside a graphical session: one line that says why, and a failing status.
   std::fprintf(stderr, "quorvel: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
   return EXIT_FAILURE;
 }
 
-// The leader's look at the monitors, closed once its own connection is open: a server whose
-// last client leaves resets, and would refuse the saver's connection meanwhile.
+// The leader's look at the monitors, closed once its own connection is open (or, when it took the
+// input grabs, kept as that connection): a server whose last client leaves resets, and would
+// refuse the saver's connection meanwhile.
 struct CloseDisplay {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
@@ -44,7 +57,12 @@ int RunOne(const LaunchArgs& launch, SettingsStore& store, const X11Part& part,
     SaverSettings settings;
     GtkDialogs dialogs;
     const std::unique_ptr<X11Session> session = OpenX11Host(launch, dialogs, part);
-    query.reset();
+    // The session runs on the connection that holds the grabs, if any: it is the session's now.
+    if (part.grab != nullptr) {
+      static_cast<void>(query.release());
+    } else {
+      query.reset();
+    }
     if (session == nullptr) return ReportNoDisplay();
     Program program(session->host(), store, settings);
     status = program.Run();
@@ -80,7 +98,14 @@ int RunOnX11(const LaunchArgs& launch, SettingsStore& store) {
   X11Part leader;
   leader.claim = lock.Claim();
   leader.moves = &parts.Moves();
+  leader.leader = getpid();
+  std::optional<InputGrab> grab;
   if (*leader.claim != SaverClaim::HeldElsewhere) {
+    // The keyboard and the pointer are the saver's before any monitor shows it, on the
+    // connection the leader then runs on: no grab, no saver.
+    grab.emplace(query.get());
+    if (!grab->Take()) return ReportNoGrab();
+    leader.grab = &*grab;
     const std::vector<PixelRect> monitors = SaverMonitorsOf(query.get());
     leader.monitor = monitors.front();
     leader.parts = &parts;
@@ -91,6 +116,7 @@ int RunOnX11(const LaunchArgs& launch, SettingsStore& store) {
       part.monitor = ParseMonitorText(text);
       part.moves = &parts.Moves();
       part.claim = SaverClaim::Claimed;
+      part.leader = leader.leader;
       return RunOne(launch, store, part);
     });
   }

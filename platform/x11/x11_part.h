@@ -3,6 +3,8 @@
 // leader, the other parts, which it follows when the monitors change.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 
 #include "engine/surface.h"
@@ -10,6 +12,7 @@
 
 namespace quorvel {
 
+class InputGrab;
 class SaverParts;
 class SharedMoves;
 
@@ -22,6 +25,11 @@ struct X11Part {
   std::optional<SaverClaim> claim;
   // Set in the leader only.
   SaverParts* parts = nullptr;
+  // The leader's process, which every part's windows name as theirs; 0: this process.
+  pid_t leader = 0;
+  // The leader's hold on the keyboard and the pointer, taken on the display it is given; set in
+  // the leader only, and only once held.
+  InputGrab* grab = nullptr;
 };
 
 }  // namespace quorvel

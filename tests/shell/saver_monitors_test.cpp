@@ -62,12 +62,56 @@ TEST(SaverMonitorsTest, OnePartPerMonitorTheLeadersFirst) {
        {{{0, 0, 0, 768}}, {{0, 0, 1024, 0}}, {{5, 5, -10, 20}}, {{0, 0, 1024, 768}}},
        "1024x768+0+0"},
       {"only empty ones", {{{0, 0, 0, 0}, true}}, ""},
+      {"declared monitors replace the automatic one they lie in",
+       {{{0, 0, 3000, 1000}, true},
+        {{0, 0, 1000, 1000}, false, true},
+        {{1500, 0, 1500, 1000}, false, true}},
+       "1000x1000+0+0 1500x1000+1500+0"},
+      {"an automatic monitor without declared ones stays beside them",
+       {{{0, 0, 1000, 1000}, false, true}, {{1000, 0, 800, 600}}},
+       "1000x1000+0+0 800x600+1000+0"},
+      {"a declared monitor inside another declared one goes with the larger",
+       {{{0, 0, 2000, 1000}}, {{0, 0, 2000, 1000}, false, true}, {{0, 0, 1000, 1000}, false, true}},
+       "2000x1000+0+0"},
       {"far edges do not wrap",
        {{{INT_MAX - 10, 0, 10, 10}}, {{0, 0, 10, 10}}},
        "10x10+0+0 10x10+2147483637+0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(SaverMonitors(c.monitors)), c.parts) << c.what;
+  }
+}
+
+TEST(SaverMonitorsTest, UncoveredStripsAreWhatNoMonitorCovers) {
+  struct Case {
+    const char* what;
+    PixelRect screen;
+    std::vector<PixelRect> parts;
+    const char* strips;
+  };
+  const Case cases[] = {
+      {"one monitor over the screen", {0, 0, 1024, 768}, {{0, 0, 1024, 768}}, ""},
+      {"side by side over the screen",
+       {0, 0, 2048, 768},
+       {{1024, 0, 1024, 768}, {0, 0, 1024, 768}},
+       ""},
+      {"a strip between two declared monitors",
+       {0, 0, 3000, 1000},
+       {{0, 0, 1000, 1000}, {1500, 0, 1500, 1000}},
+       "500x1000+1000+0"},
+      {"offset heights leave a corner above the lower monitor and one below the higher",
+       {0, 0, 4480, 1640},
+       {{1920, 0, 2560, 1440}, {0, 560, 1920, 1080}},
+       "1920x560+0+0 2560x200+1920+1440"},
+      {"no monitor: the whole screen", {0, 0, 800, 600}, {}, "800x600+0+0"},
+      {"monitors beyond the screen are cut to it",
+       {0, 0, 1000, 1000},
+       {{-500, -500, 1000, 2000}},
+       "500x1000+500+0"},
+      {"an empty screen has no strip", {0, 0, 0, 0}, {{0, 0, 10, 10}}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Describe(UncoveredStrips(c.screen, c.parts)), c.strips) << c.what;
   }
 }
 

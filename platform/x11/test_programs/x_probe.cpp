@@ -1,5 +1,6 @@
-// quorvel-test-x-probe cursor | close WINDOW | watch WINDOW SECONDS: small X requests the
-// contract tests need and no command-line tool makes.
+// quorvel-test-x-probe cursor | close WINDOW | watch WINDOW SECONDS | grab SECONDS | popup
+// GEOMETRY: small X requests the contract and integration tests need and no command-line tool
+// makes.
 //   cursor        prints "hidden" when the cursor the server shows is fully transparent (the
 //                 saver's blank cursor, or Wine's for a hidden one), else "visible"
 //   close WINDOW  sends WINDOW the window manager's close request (WM_DELETE_WINDOW), as a close
@@ -8,6 +9,12 @@
 //                 reads WINDOW's pixels back as fast as the server gives them for SECONDS and
 //                 prints the milliseconds since the start at which they changed, one a line: how
 //                 long each picture stood on screen
+//   grab SECONDS  takes the keyboard and the pointer as another program might and prints
+//                 "grabbed", holds them for SECONDS, then lets go; prints "held" (status 3) when
+//                 another client holds either, which with 0 seconds asks who has the input
+//   popup GEOMETRY
+//                 maps an override-redirect window of WxH+X+Y in orange (255,128,1), as a
+//                 notification does, and lives until it is killed
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -82,6 +89,56 @@ int Watch(Display* display, Window window, double seconds) {
   return 0;
 }
 
+constexpr int kHeld = 3;
+constexpr unsigned long kOrange = 0xff8001UL;
+
+int Grab(Display* display, double seconds) {
+  const Window root = DefaultRootWindow(display);
+  const bool keyboard =
+      XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  const bool pointer =
+      keyboard && XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                               None, None, CurrentTime) == GrabSuccess;
+  if (!pointer) {
+    std::puts("held");
+    return kHeld;
+  }
+  std::puts("grabbed");
+  std::fflush(stdout);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+  }
+  XUngrabPointer(display, CurrentTime);
+  XUngrabKeyboard(display, CurrentTime);
+  XSync(display, False);
+  return 0;
+}
+
+int Popup(Display* display, const char* geometry) {
+  int x = 0;
+  int y = 0;
+  unsigned width = 1;
+  unsigned height = 1;
+  XParseGeometry(geometry, &x, &y, &width, &height);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = kOrange;
+  const Window window =
+      XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XStoreName(display, window, "QuorvelPopup");
+  XMapRaised(display, window);
+  XSync(display, False);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +152,15 @@ int main(int argc, char** argv) {
   } else if (argc == 4 && std::strcmp(argv[1], "watch") == 0) {
     status = Watch(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
                    std::strtod(argv[3], nullptr));
+  } else if (argc == 3 && std::strcmp(argv[1], "grab") == 0) {
+    status = Grab(display, std::strtod(argv[2], nullptr));
+  } else if (argc == 3 && std::strcmp(argv[1], "popup") == 0) {
+    status = Popup(display, argv[2]);
   } else {
-    std::fputs("usage: quorvel-test-x-probe cursor | close WINDOW | watch WINDOW SECONDS\n",
-               stderr);
+    std::fputs(
+        "usage: quorvel-test-x-probe cursor | close WINDOW | watch WINDOW SECONDS | grab SECONDS "
+        "| popup GEOMETRY\n",
+        stderr);
   }
   XCloseDisplay(display);
   return status;

@@ -44,67 +44,11 @@ q_settings_home
 (($(xrandr --listmonitors | grep -c '^ *[0-9]:') == ${#monitors[@]})) ||
   q_fail "the server lists other monitors: $(xrandr --listmonitors)"
 # The desktop in a colour no scheme has: any pixel of it on a monitor is one the saver left bare.
-desktop=255,0,255
 xsetroot -solid "rgb:ff/00/ff"
 
 if [[ $Q_WM == openbox ]]; then
   q_start_openbox
 fi
-
-# count_color FILE r,g,b: how many pixels of the image have that colour.
-count_color() {
-  convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -colorspace gray \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-
-# frame_line FILE r,g,b GEOMETRY: the share, in percent, of the line GEOMETRY of the image that
-# has the frame's colour.
-frame_line() {
-  convert "$1" -crop "$3" +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
-    -colorspace gray -format '%[fx:round(mean*100)]' info:
-}
-
-# monitor_ok SHOT MONITOR: the monitor's part of the screenshot shows a whole maze and no desktop;
-# why not is left in $why.
-monitor_ok() {
-  local shot=$1 m=$2 crop=$Q_TMP/crop.png colors pair frame wall box bw bh bx by
-  local mw=${m%%x*} rest=${m#*x}
-  local mh=${rest%%+*}
-  convert "$shot" -crop "$m" +repage "$crop"
-  why="$(count_color "$crop" "$desktop") desktop pixels"
-  [[ $(count_color "$crop" "$desktop") == 0 ]] || return 1
-  colors=$(q_colors "$crop")
-  frame=
-  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
-    if grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors"; then
-      frame=${pair% *} wall=${pair#* }
-      break
-    fi
-  done
-  why="no maze"
-  [[ -n $frame ]] || return 1
-  why="no walls"
-  (($(count_color "$crop" "$wall") > 0)) || return 1
-  box=$(convert "$crop" -fill black +opaque "rgb($frame)" -fill white -opaque "rgb($frame)" \
-    -format %@ info:)
-  bw=${box%%x*} rest=${box#*x} bh=${rest%%+*} rest=${rest#*+} bx=${rest%%+*} by=${rest#*+}
-  why="the maze spans ${bw}x${bh} of ${mw}x${mh}"
-  ((bw * 4 >= mw * 3 && bh * 4 >= mh * 3)) || return 1
-  # A maze laid out over more than this monitor is cut at its edge: a side of its frame is missing.
-  local top bottom left right
-  top=$(frame_line "$crop" "$frame" "${bw}x1+$bx+$by")
-  bottom=$(frame_line "$crop" "$frame" "${bw}x1+$bx+$((by + bh - 1))")
-  left=$(frame_line "$crop" "$frame" "1x$bh+$bx+$by")
-  right=$(frame_line "$crop" "$frame" "1x$bh+$((bx + bw - 1))+$by")
-  why="frame sides top $top% bottom $bottom% left $left% right $right%"
-  ((top >= 90 && bottom >= 90 && left >= 90 && right >= 90)) || return 1
-  # The standard scheme's marks have colours of their own: both are on the monitor.
-  if [[ $frame == 192,192,192 ]]; then
-    why="the standard scheme's marks are not both shown"
-    grep -qx 0,255,0 <<<"$colors" && grep -qx 255,0,0 <<<"$colors" || return 1
-  fi
-  return 0
-}
 
 # wait_mazes WHAT: screenshots until every monitor shows a whole maze; the last one is kept in
 # $Q_TMP/$WHAT.png for a person to look at.
@@ -114,7 +58,7 @@ wait_mazes() {
     q_screenshot "$shot"
     ok=1
     for m in "${monitors[@]}"; do
-      monitor_ok "$shot" "$m" || {
+      q_monitor_ok "$shot" "$m" || {
         ok=0
         break
       }
@@ -123,7 +67,7 @@ wait_mazes() {
     sleep 0.3
   done
   [[ -n ${QUORVEL_KEEP_SHOTS:-} ]] && cp "$shot" "$QUORVEL_KEEP_SHOTS/${Q_SERVER:-xvfb}-$Q_LAYOUT-$Q_WM-$1.png"
-  q_fail "$1: monitor $m: $why"
+  q_fail "$1: monitor $m: $Q_WHY"
 }
 
 # saver_windows: the visible windows of the saver.
@@ -147,12 +91,6 @@ start_saver() {
 }
 
 start_saver
-if [[ $Q_WM == openbox ]]; then
-  for window in $(xdotool search --onlyvisible --class '^quorvel$'); do
-    [[ $(xprop -id "$window" _NET_WM_STATE) == *_NET_WM_STATE_FULLSCREEN* ]] ||
-      q_fail "window $window is not in the full-screen state"
-  done
-fi
 wait_mazes running
 [[ -n ${QUORVEL_KEEP_SHOTS:-} ]] && cp "$Q_TMP/running.png" "$QUORVEL_KEEP_SHOTS/${Q_SERVER:-xvfb}-$Q_LAYOUT-$Q_WM.png"
 

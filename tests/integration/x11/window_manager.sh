@@ -1,6 +1,6 @@
-# Under a window manager the full-screen saver asks for the EWMH full-screen, above and
-# skip-taskbar states, covers the whole screen, takes the keyboard from
-# the window that had it, and ends with status 0 on a key press.
+# Under a window manager the full-screen saver's window is one the manager leaves alone (override-
+# redirect: never moved, framed or stacked under its own windows), covers the whole screen, takes
+# the keyboard from the window that had it, and ends with status 0 on a key press.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -11,10 +11,8 @@ q_parent_window 300 200 # an ordinary window that has the keyboard
 
 q_start_quorvel /s
 window=$(q_wait_window QuorvelSaver)
-states=$(xprop -id "$window" _NET_WM_STATE)
-for state in FULLSCREEN ABOVE SKIP_TASKBAR; do
-  [[ $states == *"_NET_WM_STATE_$state"* ]] || q_fail "the saver window lacks $state: $states"
-done
+xwininfo -id "$window" | grep -q 'Override Redirect State: yes' ||
+  q_fail "the window manager may move or restack the saver window"
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}')
 [[ $geometry == 1024x768+0+0 ]] || q_fail "the saver window is $geometry, not the whole screen"
 q_wait_maze

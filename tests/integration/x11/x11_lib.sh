@@ -143,3 +143,96 @@ q_place_outputs() {
   done
   xrandr "${args[@]}" || q_fail "xrandr ${args[*]} failed"
 }
+
+# q_count_color FILE r,g,b: how many pixels of the image have that colour.
+q_count_color() {
+  convert "$1" -precision 16 -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -colorspace gray \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# q_frame_line FILE r,g,b GEOMETRY: the share, in percent, of the line GEOMETRY of the image that
+# has the frame's colour.
+q_frame_line() {
+  convert "$1" -crop "$3" +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+    -colorspace gray -format '%[fx:round(mean*100)]' info:
+}
+
+# q_monitor_ok SHOT MONITOR: the monitor's part (WxH+X+Y) of the screenshot shows a whole maze
+# (the frame closed on all four sides, walls, both marks where the scheme's colours tell them) and
+# no pixel of the desktop (255,0,255) nor of any colour in Q_FOREIGN; why not is left in $Q_WHY.
+q_monitor_ok() {
+  local shot=$1 m=$2 crop=$Q_TMP/crop.png colors pair frame wall box bw bh bx by
+  local mw=${m%%x*} rest=${m#*x}
+  local mh=${rest%%+*}
+  convert "$shot" -crop "$m" +repage "$crop"
+  local foreign
+  for foreign in 255,0,255 ${Q_FOREIGN:-}; do
+    Q_WHY="$(q_count_color "$crop" "$foreign") pixels of $foreign"
+    [[ $Q_WHY == "0 pixels"* ]] || return 1
+  done
+  colors=$(q_colors "$crop")
+  frame=
+  for pair in "${Q_SCHEME_FRAME_WALL[@]}"; do
+    if grep -qx "${pair% *}" <<<"$colors" && grep -qx "${pair#* }" <<<"$colors"; then
+      frame=${pair% *} wall=${pair#* }
+      break
+    fi
+  done
+  Q_WHY="no maze"
+  [[ -n $frame ]] || return 1
+  Q_WHY="no walls"
+  (($(q_count_color "$crop" "$wall") > 0)) || return 1
+  box=$(convert "$crop" -fill black +opaque "rgb($frame)" -fill white -opaque "rgb($frame)" \
+    -format %@ info:)
+  bw=${box%%x*} rest=${box#*x} bh=${rest%%+*} rest=${rest#*+} bx=${rest%%+*} by=${rest#*+}
+  Q_WHY="the maze spans ${bw}x${bh} of ${mw}x${mh}"
+  ((bw * 4 >= mw * 3 && bh * 4 >= mh * 3)) || return 1
+  # A maze laid out over more than this monitor is cut at its edge: a side of its frame is missing.
+  local top bottom left right
+  top=$(q_frame_line "$crop" "$frame" "${bw}x1+$bx+$by")
+  bottom=$(q_frame_line "$crop" "$frame" "${bw}x1+$bx+$((by + bh - 1))")
+  left=$(q_frame_line "$crop" "$frame" "1x$bh+$bx+$by")
+  right=$(q_frame_line "$crop" "$frame" "1x$bh+$((bx + bw - 1))+$by")
+  Q_WHY="frame sides top $top% bottom $bottom% left $left% right $right%"
+  ((top >= 90 && bottom >= 90 && left >= 90 && right >= 90)) || return 1
+  # The standard scheme's marks have colours of their own: both are on the monitor.
+  if [[ $frame == 192,192,192 ]]; then
+    Q_WHY="the standard scheme's marks are not both shown"
+    grep -qx 0,255,0 <<<"$colors" && grep -qx 255,0,0 <<<"$colors" || return 1
+  fi
+  return 0
+}
+
+# q_start_wm none | openbox | fluxbox | icewm | xfwm4: that window manager on the test's display
+# (IceWM with its task bar, fluxbox with its tool bar, xfwm4 on a session bus of its own and
+# compositing unless Q_COMPOSITOR=off), once it has announced itself; its files in a private HOME. A machine without it skips the
+# test.
+q_start_wm() {
+  local i
+  case $1 in
+    none) return 0 ;;
+    openbox)
+      q_start_openbox
+      return 0
+      ;;
+  esac
+  command -v "$1" >/dev/null || {
+    echo "SKIP: $1 is not installed (scripts/bootstrap installs it)"
+    exit 77
+  }
+  mkdir -p "$Q_TMP/wm-home"
+  case $1 in
+    fluxbox | icewm) HOME=$Q_TMP/wm-home "$1" >"$Q_TMP/wm.log" 2>&1 & ;;
+    xfwm4)
+      HOME=$Q_TMP/wm-home dbus-run-session -- xfwm4 --compositor="${Q_COMPOSITOR:-on}" --replace \
+        >"$Q_TMP/wm.log" 2>&1 &
+      ;;
+    *) q_fail "unknown window manager '$1'" ;;
+  esac
+  q_track $!
+  for i in $(seq 1 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  q_fail "$1 did not start: $(tail -n 3 "$Q_TMP/wm.log")"
+}
