@@ -1,9 +1,10 @@
 // The one full-screen saver of a user's display on Linux: an exclusive record lock on the first
-// byte of a private file in the user's runtime folder, named after the display (the user may have
-// sessions on several, each with a saver of its own), taken without waiting before the saver looks
-// for a running one, so that checking and claiming are one step. The kernel drops the lock when its
-// holder ends, however it ends. The holder writes its process id into the file, and the kernel
-// reports which process holds the lock: `quorvel --stop` signals a process only when both agree.
+// byte of a private file in the user's folder for locks (UserLockPath), named after the display
+// (the user may have sessions on several, each with a saver of its own), taken without waiting
+// before the saver looks for a running one, so that checking and claiming are one step. The kernel
+// drops the lock when its holder ends, however it ends. The holder writes its process id into the
+// file, and the kernel reports which process holds the lock: `quorvel --stop` signals a process
+// only when both agree.
 //
 // A record lock belongs to its process and is not inherited: processes that a saver starts as
 // part of itself (one per monitor, say) count as the same saver by not claiming at all, and the
