@@ -7,12 +7,20 @@
 #include "fuzz/args.h"
 #include "tools/render_options.h"
 
+namespace {
+
+// The longest fixed text of an error with the longest part of an argument it repeats.
+constexpr std::size_t kLongestError = 300;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace quorvel;
   std::string error;
   const auto options = ParseRenderOptions(SplitArguments(data, size), error);
   if (!options) {
-    Check(!error.empty());
+    // One line, repeating an argument only in part.
+    Check(!error.empty() && error.size() <= kLongestError);
     return 0;
   }
   Check(options->Width >= 1 && options->Width <= 8192);

@@ -14,12 +14,19 @@
 
 namespace {
 
+// The longest fixed text of an error with the longest part of an argument it repeats.
+constexpr std::size_t kLongestError = 300;
+
 bool IsHackArgument(const std::string& arg) {
   for (const char* name :
        {"-root", "-window-id", "-install", "-noinstall", "-visual", "-mono", "-fps", "-no-fps"}) {
     if (arg == name) return true;
   }
   return false;
+}
+
+bool IsHandleSwitch(const std::string& arg) {
+  return arg == "/p" || arg == "/P" || arg == "/a" || arg == "/A";
 }
 
 }  // namespace
@@ -30,15 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const RunOptions run = ParseRunOptions(args);
   if (run.action == RunAction::Error) {
     Check(!run.error.empty() && run.error.find('\n') == std::string::npos);
+    // An argument the error repeats is repeated only in part.
+    Check(run.error.size() <= kLongestError);
     return 0;
   }
-  // Only a --window-id=ID passed on as -window-id ID becomes two arguments. What is passed on and
-  // starts with '-' is one of xscreensaver's arguments, or the value of one that takes a value.
+  // Only a -window-id=ID passed on as -window-id ID becomes two arguments. What is passed on and
+  // starts with '-' is one of xscreensaver's arguments, the value of one that takes a value, or
+  // the negative number a host gave as the handle of /p or /a.
   Check(run.rest.size() <= args.size() * 2);
   for (std::size_t i = 0; i < run.rest.size(); ++i) {
     const std::string& arg = run.rest[i];
     const bool value = i > 0 && (run.rest[i - 1] == "-window-id" || run.rest[i - 1] == "-visual");
-    Check(!arg.starts_with('-') || value || IsHackArgument(arg));
+    Check(!arg.starts_with('-') || value || IsHackArgument(arg) ||
+          (i > 0 && IsHandleSwitch(run.rest[i - 1]) &&
+           arg.find_first_not_of("0123456789", 1) == std::string::npos));
   }
   for (const auto& [key, text] : run.overrides) {
     if (key == kKeyGenSpeed || key == kKeySolveSpeed) {

@@ -22,6 +22,7 @@ constexpr std::string_view kFileName = "Quorvel.ini";
 constexpr std::string_view kHomeConfigFolder = ".config";
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kInjectedError = EIO;
+constexpr std::size_t kBytesPerMiB = std::size_t{1} << 20;
 
 bool HasText(const char* value) {
   return value != nullptr && value[0] != '\0';
@@ -60,6 +61,12 @@ std::string Reason(std::string_view what, int error) {
   reason += ": ";
   reason += std::strerror(error);
   return reason;
+}
+
+std::string TooLargeToReadBack() {
+  static_assert(IniFileStore::kMaxFileSize % kBytesPerMiB == 0);
+  return "the file would grow larger than " +
+         std::to_string(IniFileStore::kMaxFileSize / kBytesPerMiB) + " MiB, more than is read back";
 }
 
 // The settings of one reading of the file.
@@ -134,7 +141,11 @@ std::optional<StoreFailure> IniFileStore::WriteSettings(std::string_view applica
   if (reading.problem) return Failure(file_, *target, *reading.problem);
   IniDocument document(reading.contents);
   for (const SettingText& v : values) document.Set(section, v.key, v.text);
-  std::optional<StoreFailure> failure = ReplaceFile(*target, document.Contents());
+  const std::string contents = document.Contents();
+  // A file past the read limit would read back as no settings at all, and refuse every later
+  // write: such a save is refused before anything is written.
+  if (contents.size() > kMaxFileSize) return Failure(file_, *target, TooLargeToReadBack());
+  std::optional<StoreFailure> failure = ReplaceFile(*target, contents);
   if (failure) failure = Failure(file_, *target, std::move(failure->reason));
   return failure;
 }

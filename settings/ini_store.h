@@ -55,8 +55,9 @@ class IniFileStore final : public SettingsStore {
   // Reads and parses the file once; the snapshot answers every read of the load from that.
   std::unique_ptr<SettingsSnapshot> Load() override;
 
-  // Refused, with the file untouched, when the file cannot be read or replaced, or when a key or
-  // a text could not be read back as written (a line break, a key with '=' or blanks around it).
+  // Refused, with the file untouched, when the file cannot be read or replaced, when a key or a
+  // text could not be read back as written (a line break, a key with '=' or blanks around it), or
+  // when the new file would be larger than kMaxFileSize and so could not be read back at all.
   std::optional<StoreFailure> WriteSettings(std::string_view application, std::string_view section,
                                             std::span<const SettingText> values) override;
 

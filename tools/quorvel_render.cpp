@@ -1,13 +1,17 @@
 // quorvel-render: draws one maze cycle of the saver headlessly and writes it as a PNG, and
 // optionally its layout as JSON. Any bad argument, a surface that cannot hold one cell or a file
-// that cannot be written ends with one line on standard error, exit status 2 and no file written
-// or replaced. Only a regular file, or none, at either path is ever replaced.
+// that cannot be written ends with one line on standard error (with the system's reason for a
+// failed write), exit status 2 and no file written or replaced. Only a regular file, or none, at
+// either path is ever replaced.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "quorvel_version.h"
+#include "settings/printable_text.h"
 #include "shell/headless_render.h"
 #include "tools/layout_json.h"
 #include "tools/png_writer.h"
@@ -40,9 +44,11 @@ the surface as a PNG.
   -h, --help                   print this text and exit
   --version                    print the version and exit
 
-Each option is given once. Any bad argument, a surface that cannot hold one cell or a file that
-cannot be written ends with one line on standard error, exit status 2 and no file written. Only
-a regular file at --out or --layout is replaced; a folder, link, FIFO or device there is refused.
+Each option is given once, its value after it or after '=' (--seed 7, --seed=7); --out and
+--layout name two different files. Any bad argument, a surface that cannot hold one cell or a
+file that cannot be written ends with one line on standard error (with the system's reason for a
+failed write), exit status 2 and no file written. Only a regular file at --out or --layout is
+replaced; a folder, link, FIFO or device there is refused.
 )";
 
 int Fail(const std::string& message) {
@@ -50,8 +56,14 @@ int Fail(const std::string& message) {
   return kFailure;
 }
 
+// The path as the message shows it: printable, and only in part when it is long.
 int CannotWrite(const std::string& path, const std::string& reason) {
-  return Fail("cannot write " + path + ": " + reason);
+  return Fail("cannot write " + quorvel::EchoedText(path) + ": " + reason);
+}
+
+// Why the write that just failed failed, in the system's words (a full disk, a file too large).
+std::string WriteFailure() {
+  return errno != 0 ? std::strerror(errno) : "a write error";
 }
 
 }  // namespace
@@ -90,14 +102,16 @@ int main(int argc, char** argv) {
   }
 
   // Both files are written in full under their temporary names before either takes its real one.
+  errno = 0;
   if (!WritePng(maze->Surface, png.Stream()) || !png.Finish()) {
-    return Fail("cannot write " + options->OutPath);
+    return CannotWrite(options->OutPath, WriteFailure());
   }
   if (layout) {
     const std::string json = LayoutJson(maze->Grid, maze->Colors, maze->Result.algorithm);
+    errno = 0;
     if (std::fwrite(json.data(), 1, json.size(), layout->Stream()) != json.size() ||
         !layout->Finish()) {
-      return Fail("cannot write " + options->LayoutPath);
+      return CannotWrite(options->LayoutPath, WriteFailure());
     }
   }
   if (auto problem = png.Commit(layout != nullptr)) {

@@ -1,11 +1,17 @@
 #include "tools/render_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <system_error>
+
+#include "settings/printable_text.h"
 
 namespace quorvel {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int64_t kLargestSide = kLargestRenderSide;
 constexpr int64_t kSmallestCell = 1;
@@ -24,6 +30,20 @@ std::optional<int64_t> WholeNumber(const std::string& text, int64_t lo, int64_t 
   return value;
 }
 
+// Whether two paths name one file: the same name in the same folder, however either is spelled
+// ("m.png", "./m.png", "dir/../m.png", a link to the folder).
+bool SameFile(const std::string& a, const std::string& b) {
+  const auto key = [](const std::string& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error) absolute = path;
+    absolute = absolute.lexically_normal();
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+    return error ? absolute : folder / absolute.filename();
+  };
+  return key(a) == key(b);
+}
+
 }  // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
@@ -35,17 +55,28 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     return std::nullopt;
   };
 
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    const std::string& name = args[i];
-    if (i + 1 >= args.size()) return bad(name + " needs a value");
-    const std::string& value = args[i + 1];
-    if (!seen.insert(name).second) return bad(name + " is given twice");
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    // --name value, or --name=value.
+    std::string name = args[i];
+    std::optional<std::string> given;
+    if (const std::size_t equals = name.find('=');
+        name.starts_with("--") && equals != std::string::npos) {
+      given = name.substr(equals + 1);
+      name.resize(equals);
+    } else if (i + 1 < args.size()) {
+      given = args[++i];
+    }
+    const std::string shown = EchoedText(name);
+    if (!given) return bad(shown + " needs a value");
+    const std::string& value = *given;
+    const std::string shown_value = EchoedText(value);
+    if (!seen.insert(name).second) return bad(shown + " is given twice");
 
     const auto number = [&](int64_t lo, int64_t hi) -> std::optional<int64_t> {
       auto v = WholeNumber(value, lo, hi);
       if (!v) {
-        error = name + " takes a whole number from " + std::to_string(lo) + " to " +
-                std::to_string(hi) + ", not \"" + value + "\"";
+        error = shown + " takes a whole number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", not \"" + shown_value + "\"";
       }
       return v;
     };
@@ -68,7 +99,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       (name == "--min-cell" ? o.MinCellSize : o.MaxCellSize) = static_cast<int16_t>(*v);
     } else if (name == "--show-backtracks") {
       if (value != "true" && value != "false") {
-        return bad("--show-backtracks takes true or false, not \"" + value + "\"");
+        return bad("--show-backtracks takes true or false, not \"" + shown_value + "\"");
       }
       o.ShowBackTracks = value == "true";
     } else if (name == "--stage") {
@@ -79,18 +110,22 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       } else if (value == "solved") {
         o.Stage = CycleStage::Solved;
       } else {
-        return bad("--stage takes grid, generated or solved, not \"" + value + "\"");
+        return bad("--stage takes grid, generated or solved, not \"" + shown_value + "\"");
       }
     } else if (name == "--out" || name == "--layout") {
       if (value.empty()) return bad(name + " needs a file name");
       (name == "--out" ? o.OutPath : o.LayoutPath) = value;
     } else {
-      return bad("unknown argument \"" + name + "\"");
+      return bad("unknown argument \"" + shown + "\"");
     }
   }
 
   for (const char* required : {"--width", "--height", "--seed", "--out"}) {
     if (seen.count(required) == 0) return bad(std::string(required) + " is missing");
+  }
+  // The layout would replace the image, or the image the layout: one file cannot be both.
+  if (!o.LayoutPath.empty() && SameFile(o.OutPath, o.LayoutPath)) {
+    return bad("--out and --layout name the same file, " + EchoedText(o.OutPath));
   }
   return o;
 }

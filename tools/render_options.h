@@ -16,8 +16,10 @@ struct RenderOptions : HeadlessOptions {
   std::string LayoutPath;  // empty: no layout file
 };
 
-// Parses the arguments after the program name. On a bad, repeated, unknown or missing argument
-// it returns nothing and sets error to one line saying what was wrong.
+// Parses the arguments after the program name, each option followed by its value or joined to it
+// by '=' (--seed 7, --seed=7). On a bad, repeated, unknown or missing argument, or an --out and a
+// --layout that name one file, it returns nothing and sets error to one line saying what was
+// wrong, repeating an argument only in part (EchoedText).
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error);
 

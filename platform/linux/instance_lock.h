@@ -22,7 +22,7 @@ class InstanceLock {
   // False only when this instance holds the lock and no other instance held it at the start.
   bool AnotherMayRun() const { return another_may_run_; }
 
-  // $XDG_RUNTIME_DIR when set, else /tmp, with the uid in the file's name.
+  // The user's lock file for it (UserLockPath); empty when the user has no folder for locks.
   static std::string LockPath();
 
  private:

@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
     case RunAction::Stop:
       // Found through the saver's lock, never by name: nothing else of the user's is signalled.
       // The saver of this session may run on its Wayland compositor or on its X display.
-      SaverLock::StopHolder(WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY")), kStopWait);
+      SaverLock::StopHolder(
+          WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")),
+          kStopWait);
       if (const char* x_display = std::getenv("DISPLAY"); x_display != nullptr) {
         SaverLock::StopHolder(X11SaverDisplay(x_display), kStopWait);
       }

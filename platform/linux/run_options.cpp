@@ -127,7 +127,8 @@ of 2 to 39 pixels):
   -max-cell-size N       the bound cell sides stay below, 2 to 50: each maze's side is
                          drawn from the smallest to N - 1 (the smallest when N is not
                          larger)
-Options take one dash or two (-gen-speed 3, --gen-speed 3, --gen-speed=3). A number outside
+Options take one dash or two, their value after a blank or '=' (-gen-speed 3, -gen-speed=3,
+--gen-speed 3, --gen-speed=3). A number outside
 its range is taken as the nearest end of the range, as a stored one is. Any other argument
 starting with '-' is an error.
 
@@ -149,8 +150,8 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The name of an option written with one or two dashes, and the value after '=' in the two-dash
-// form. Nothing for an argument that is no option (a host switch, a window id).
+// The name of an option written with one or two dashes, and the value after '=' in either form.
+// Nothing for an argument that is no option (a host switch, a window id).
 struct Spelled {
   std::string name;
   std::optional<std::string> inline_value;
@@ -161,21 +162,38 @@ std::optional<Spelled> SpelledOption(const std::string& arg) {
   const std::size_t dashes = arg[1] == '-' ? 2 : 1;
   Spelled s;
   s.name = arg.substr(dashes);
-  if (dashes == 2) {
-    const std::size_t equals = s.name.find('=');
-    if (equals != std::string::npos) {
-      s.inline_value = s.name.substr(equals + 1);
-      s.name.resize(equals);
-    }
+  const std::size_t equals = s.name.find('=');
+  if (equals != std::string::npos) {
+    s.inline_value = s.name.substr(equals + 1);
+    s.name.resize(equals);
   }
   if (s.name.empty()) return std::nullopt;
   return s;
 }
 
+// The host's switches whose handle follows them, as Windows reads it from the whole command line:
+// the preview's (its trailing digits) and the password change's.
+bool TakesHandle(const std::string& arg) {
+  return arg.size() == 2 && arg[0] == '/' &&
+         (arg[1] == 'p' || arg[1] == 'P' || arg[1] == 'a' || arg[1] == 'A');
+}
+
+// A negative number where the host puts a window handle ("/p -1"): the host's text, no option.
+bool IsNegativeNumber(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-' &&
+         std::all_of(arg.begin() + 1, arg.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 // A typo must not start a saver that takes the keyboard and the pointer: an argument that looks
 // like an option and is none is an error.
 std::string Unrecognised(const std::string& arg) {
-  return "unrecognised option \"" + arg + "\"; \"quorvel --help\" lists the options";
+  return "unrecognised option \"" + EchoedText(arg) + "\"; \"quorvel --help\" lists the options";
+}
+
+// ", not "TEXT"" for a value that was given; nothing for a missing one.
+std::string NotValue(const std::optional<std::string>& text) {
+  return text ? ", not \"" + EchoedText(*text) + "\"" : std::string();
 }
 
 std::optional<int> WholeNumber(std::string_view text) {
@@ -232,6 +250,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (i > 0 && TakesHandle(args[i - 1]) && IsNegativeNumber(arg)) {
+      run.rest.push_back(arg);
+      continue;
+    }
     const std::optional<Spelled> option = SpelledOption(arg);
     if (!option) {
       if (arg.starts_with('-')) return fail(Unrecognised(arg));
@@ -281,8 +303,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       const std::optional<std::string> text = value();
       run.backend = text ? ParseBackendName(*text) : std::nullopt;
       if (!run.backend) {
-        return fail(spelling + " takes x11 or wayland" +
-                    (text ? ", not \"" + *text + "\"" : std::string()));
+        return fail(spelling + " takes x11 or wayland" + NotValue(text));
       }
       continue;
     }
@@ -298,8 +319,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       const std::optional<std::string> text = value();
       const std::optional<double> parsed = text ? TextToNumber(*text) : std::optional<double>();
       if (!parsed) {
-        return fail(spelling + " takes " + number->meaning +
-                    (text ? ", not \"" + *text + "\"" : std::string()));
+        return fail(spelling + " takes " + number->meaning + NotValue(text));
       }
       // An infinity (1e999) is clamped like any other large number, as a stored one is.
       const double clamped = std::clamp(*parsed, number->lowest, number->highest);
@@ -317,8 +337,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       const std::string chosen = text ? Lower(*text) : std::string();
       const auto it = std::find(std::begin(kAlgorithmNames), std::end(kAlgorithmNames), chosen);
       if (it == std::end(kAlgorithmNames)) {
-        return fail(spelling + " takes " + kAlgorithmChoice +
-                    (text ? ", not \"" + *text + "\"" : std::string()));
+        return fail(spelling + " takes " + kAlgorithmChoice + NotValue(text));
       }
       run.overrides[std::string(kKeyAlgorithm)] =
           Int16ToText(static_cast<int16_t>(it - std::begin(kAlgorithmNames)));
@@ -345,8 +364,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     if (run.window) {
       run.geometry = ParseGeometry(*geometry_text);
       if (!run.geometry) {
-        return fail(geometry_spelling + " takes WxH or WxH+X+Y, each side from 1 to 32767, not \"" +
-                    *geometry_text + "\"");
+        return fail(geometry_spelling + " takes WxH or WxH+X+Y, each side from 1 to 32767" +
+                    NotValue(geometry_text));
       }
     } else {
       return fail(geometry_spelling + " goes with --window only");

@@ -53,11 +53,13 @@ struct RunOptions {
   std::vector<std::string> rest;
 };
 
-// Options take one or two dashes (-gen-speed 3, --gen-speed 3, --gen-speed=3). A known option
-// with a missing or unreadable value is an error, and so is an unknown one; a number outside the
-// saver's range (an infinity too) is clamped into it, as a stored one is. --idle takes a whole
-// number of seconds from 1 to 32767 and goes with --backend alone: the saver it starts reads the
-// settings file.
+// Options take one or two dashes, and a value after a blank or '=' (-gen-speed 3, -gen-speed=3,
+// --gen-speed 3, --gen-speed=3). A known option with a missing or unreadable value is an error,
+// and so is an unknown one; a number outside the saver's range (an infinity too) is clamped into
+// it, as a stored one is. A negative number right after /p or /a is the host's handle text, passed
+// on ("/p -1" is a preview of window 1, the trailing digits, as on Windows). An argument that an
+// error repeats is cut to a readable length (EchoedText). --idle takes a whole number of seconds
+// from 1 to 32767 and goes with --backend alone: the saver it starts reads the settings file.
 RunOptions ParseRunOptions(const std::vector<std::string>& args);
 
 // WxH, optionally followed by +X+Y (either offset may be negative); nothing for any other text.

@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/linux/private_file.h"
@@ -15,6 +17,8 @@ namespace quorvel {
 namespace {
 
 constexpr const char* kDefaultWaylandSocket = "wayland-0";
+// The host part by which Xlib names a display of this host reached through its local socket.
+constexpr std::string_view kUnixHost = "unix";
 constexpr std::size_t kPidTextMax = 24;
 constexpr std::chrono::milliseconds kStopPoll{20};
 
@@ -39,19 +43,35 @@ bool RecordPid(int fd) {
 
 }  // namespace
 
-std::string X11SaverDisplay(std::string_view display_name) {
-  // ":0" and ":0.0" are the same display; the saver covers every screen of it that it shows.
+std::string X11SaverDisplay(std::string_view display_name, std::string_view local_host) {
+  // [host]:number[.screen]; the host may hold colons of its own, the number never does.
   const std::size_t colon = display_name.rfind(':');
-  const std::size_t dot = display_name.rfind('.');
-  if (colon != std::string_view::npos && dot != std::string_view::npos && dot > colon) {
-    display_name = display_name.substr(0, dot);
+  if (colon == std::string_view::npos) return "x11-" + std::string(display_name);
+  std::string host(display_name.substr(0, colon));
+  std::string_view number = display_name.substr(colon + 1);
+  number = number.substr(0, number.find('.'));
+  const bool digits = !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+  if (digits) {
+    const std::size_t first = number.find_first_not_of('0');
+    number =
+        first == std::string_view::npos ? number.substr(number.size() - 1) : number.substr(first);
   }
-  return "x11-" + std::string(display_name);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string local(local_host);
+  for (char& c : local) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (host == kUnixHost || (!local.empty() && host == local)) host.clear();
+  return "x11-" + host + ":" + std::string(number);
 }
 
-std::string WaylandSaverDisplay(const char* socket_name) {
-  return std::string("wayland-") +
-         (socket_name != nullptr && *socket_name != '\0' ? socket_name : kDefaultWaylandSocket);
+std::string WaylandSaverDisplay(const char* socket_name, const char* runtime_dir) {
+  std::filesystem::path socket =
+      socket_name != nullptr && *socket_name != '\0' ? socket_name : kDefaultWaylandSocket;
+  if (socket.is_relative() && runtime_dir != nullptr && *runtime_dir != '\0') {
+    socket = std::filesystem::path(runtime_dir) / socket;
+  }
+  return "wayland-" + socket.lexically_normal().string();
 }
 
 std::string SaverLock::Path(const std::string& display) {

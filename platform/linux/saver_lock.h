@@ -1,9 +1,10 @@
 // The one full-screen saver of a user's display on Linux: an exclusive record lock on the first
-// byte of a private file in the user's runtime folder, named after the display (the user may have
-// sessions on several, each with a saver of its own), taken without waiting before the saver looks
-// for a running one, so that checking and claiming are one step. The kernel drops the lock when its
-// holder ends, however it ends. The holder writes its process id into the file, and the kernel
-// reports which process holds the lock: `quorvel --stop` signals a process only when both agree.
+// byte of a private file in the user's folder for locks (UserLockPath), named after the display
+// (the user may have sessions on several, each with a saver of its own), taken without waiting
+// before the saver looks for a running one, so that checking and claiming are one step. The kernel
+// drops the lock when its holder ends, however it ends. The holder writes its process id into the
+// file, and the kernel reports which process holds the lock: `quorvel --stop` signals a process
+// only when both agree.
 //
 // A record lock belongs to its process and is not inherited: processes that a saver starts as
 // part of itself (one per monitor, say) count as the same saver by not claiming at all, and the
@@ -18,14 +19,23 @@
 
 #include <sys/types.h>
 
+#include "platform/linux/private_file.h"
 #include "shell/saver_claim.h"
 
 namespace quorvel {
 
-// The display a lock is for: "x11-" and the X display's name without its screen number, or
-// "wayland-" and the Wayland socket's name (wayland-0 when none is given, as the library takes).
-std::string X11SaverDisplay(std::string_view display_name);
-std::string WaylandSaverDisplay(const char* socket_name);
+// The display a lock is for, in one spelling for every name of it, so that a stop request finds
+// the saver however each was given the display.
+// X11: "x11-", the host and the display number, without the screen number (the saver covers every
+// screen of the display it shows). A display of this host is ":N" whether it was named ":N",
+// "unix:N" or by `local_host` (the host's name, in any letter case); other hosts keep their name,
+// in small letters. Leading zeros of the number do not count.
+std::string X11SaverDisplay(std::string_view display_name,
+                            std::string_view local_host = LocalHostName());
+// Wayland: "wayland-" and the socket's absolute path, as the library finds it: a name that is not
+// absolute lies in `runtime_dir` (the session's XDG_RUNTIME_DIR), and no name at all is
+// wayland-0. Arguments are the environment's values (null for unset).
+std::string WaylandSaverDisplay(const char* socket_name, const char* runtime_dir);
 
 class SaverLock {
  public:
@@ -48,8 +58,8 @@ class SaverLock {
   // the lock. True when a saver was asked to end.
   static bool StopHolder(const std::string& display, std::chrono::milliseconds wait);
 
-  // $XDG_RUNTIME_DIR when set, else /tmp, with the uid and the display's letters and digits in
-  // the file's name (any other character as '_').
+  // The user's lock file for the display (UserLockPath), with the display's letters and digits in
+  // its name (any other character as '_'); empty when the user has no folder for locks.
   static std::string Path(const std::string& display);
 
  private:

@@ -23,7 +23,8 @@ class TitleLock {
   // to err on.
   static bool HeldElsewhere(const std::string& title);
 
-  // $XDG_RUNTIME_DIR when set, else /tmp; the uid and the title's letters and digits in the name.
+  // The user's lock file for the title (UserLockPath), with the title's letters and digits in its
+  // name; empty when the user has no folder for locks.
   static std::string PathFor(const std::string& title);
 
  private:

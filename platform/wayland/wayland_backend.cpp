@@ -25,7 +25,8 @@ WaylandBackend::WaylandBackend(wl_display* display, const WaylandLaunch& launch)
   // counts as its leader.
   if (!launch_.windowed && !launch_.is_part) lock_.emplace();
   if (launch_.claim == nullptr)
-    own_claim_.emplace(WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY")));
+    own_claim_.emplace(
+        WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")));
   shown_key_ = std::string(OutputKeyOfPart(launch_.output));
   if (launch_.watch_signals) launch_.watch_signals(connection_.Signals());
   connection_.Start(*this);

@@ -57,7 +57,8 @@ int Finish(const RunEnd& end, bool speaks = true) {
 // The full-screen saver as its leader: the claim, a part per output after the first (each a
 // process with its own connection), the first output shown here, and every part ended with it.
 int RunLeader(wl_display* display, WaylandLaunch launch, SettingsStore& store) {
-  SaverLock claim(WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY")));
+  SaverLock claim(
+      WaylandSaverDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")));
   launch.claim = &claim;
   // A saver that runs already: the program finds it and ends at once, with no part started.
   if (claim.Claim() == SaverClaim::HeldElsewhere) return Finish(RunSaver(display, launch, store));

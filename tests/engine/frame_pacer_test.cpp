@@ -98,6 +98,44 @@ TEST(FramePacer, ScatteredChangesStayApartAndCoverAboutThePixelsThatChanged) {
   }
 }
 
+// The change that finds the list full, and every one after it, goes on to the tiles: each change
+// lies whole inside a rectangle handed on. Each change here has tiles of its own, so none is
+// shown by chance through another change's tile.
+TEST(FramePacer, EveryChangeOfAFrameFullerThanTheListIsInsideARectangleHandedOn) {
+  constexpr int kSpacing = 2 * DirtyRects::kTile;
+  constexpr int kAcross = 3840 / kSpacing;
+  for (const int count : {DirtyRects::kMaxRects + 1, DirtyRects::kMaxRects + 100}) {
+    for (const int most : {DirtyRects::kMostRects, 16}) {
+      SCOPED_TRACE(::testing::Message() << count << " changes, " << most << " rectangles at most");
+      FramePacer pacer(FramePacer::kDefaultFrame, most);
+      pacer.SetArea(3840, 2160);
+      std::vector<PixelRect> changes;
+      for (int i = 0; i < count; ++i) {
+        changes.push_back({(i % kAcross) * kSpacing + 3, (i / kAcross) * kSpacing + 5, 2, 3});
+      }
+      for (std::size_t i = 0; i < changes.size(); ++i) {
+        // Fills and pictures alike: the one that overflows is a fill.
+        if (i == static_cast<std::size_t>(DirtyRects::kMaxRects)) {
+          pacer.Filled(changes[i], 0x123456);
+        } else {
+          pacer.Changed(changes[i]);
+        }
+      }
+      const DirtyRects taken = pacer.Take(At(0));
+      EXPECT_LE(taken.Count(), most);
+      for (std::size_t i = 0; i < changes.size(); ++i) {
+        const PixelRect& c = changes[i];
+        const bool inside = std::any_of(taken.begin(), taken.end(), [&](const PixelRect& r) {
+          return c.x >= r.x && c.y >= r.y && c.x + c.width <= r.x + r.width &&
+                 c.y + c.height <= r.y + r.height;
+        });
+        EXPECT_TRUE(inside) << "change " << i << " at " << c.x << "," << c.y;
+      }
+      EXPECT_FALSE(pacer.Pending());
+    }
+  }
+}
+
 TEST(FramePacer, TilesAlongARowAreOneRectangleThatEndsWhereTheChangesEnd) {
   FramePacer pacer;
   for (int i = 0; i <= DirtyRects::kMaxRects; ++i) pacer.Changed({(i % 64) * 40, 0, 1, 1});

@@ -281,6 +281,45 @@ TEST_F(IniStoreTest, FileOfExactlyTheLimitIsRead) {
   EXPECT_EQ(Read(store, "GenSpeed"), "7");
 }
 
+// A save that would push the file past the read limit (a large file of foreign lines) is refused
+// before the disk is touched: the old file stays as it was, still readable, and a save that ends
+// exactly at the limit goes through.
+TEST_F(IniStoreTest, WriteThatWouldPassTheReadLimitIsRefusedBeforeAnythingIsWritten) {
+  const std::string head = "[Settings]\nGenSpeed=7\n[Foreign]\n";
+  const std::string value_line = "Algorithm=2\n";
+  const std::size_t room = IniFileStore::kMaxFileSize - head.size() - value_line.size();
+  const auto foreign_line = [](std::size_t bytes) { return std::string(bytes - 1, ';') + "\n"; };
+  // One byte too many, and a file already at the limit that the new line would pass.
+  for (const std::size_t over : {std::size_t{1}, value_line.size()}) {
+    SCOPED_TRACE(over);
+    const std::string old_contents = head + foreign_line(room + over);
+    ASSERT_LE(old_contents.size(), IniFileStore::kMaxFileSize);
+    WriteFile(old_contents);
+    std::vector<IniFileStore::Step> steps;
+    IniFileStore store(file, [&](IniFileStore::Step s) {
+      steps.push_back(s);
+      return false;
+    });
+    const SettingText value{"Algorithm", "2"};
+    const std::optional<StoreFailure> failure =
+        store.WriteSettings(kApplication, kSection, std::span(&value, 1));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->where, file.string());
+    EXPECT_EQ(failure->reason, "the file would grow larger than 1 MiB, more than is read back");
+    EXPECT_EQ(steps, std::vector<IniFileStore::Step>{}) << "a step on the disk was taken";
+    EXPECT_EQ(FileContents(), old_contents);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Quorvel.ini"});
+    EXPECT_EQ(Read(store, "GenSpeed"), "7");
+  }
+  // One byte less of foreign lines: the new file is exactly the limit, written and read back.
+  WriteFile(head + foreign_line(room));
+  IniFileStore store(file);
+  ASSERT_TRUE(Write(store, "Algorithm", "2"));
+  EXPECT_EQ(FileContents().size(), IniFileStore::kMaxFileSize);
+  EXPECT_EQ(Read(store, "Algorithm"), "2");
+  EXPECT_EQ(Read(store, "GenSpeed"), "7");
+}
+
 // Editors that write a byte-order mark: the first section still counts, a write changes it in
 // place (one [Settings] section) and the mark stays where the editor put it.
 TEST_F(IniStoreTest, ByteOrderMarkIsSkippedAndKept) {

@@ -21,5 +21,24 @@ TEST(PrintableText, ControlBytesBecomeAStandInAndEverythingElseStays) {
   for (const Case& c : cases) EXPECT_EQ(PrintableText(c.text), c.shown) << c.shown;
 }
 
+// An argument repeated in a message: whole up to the limit, else cut with "..." and never inside
+// a character, so a 10 kB argument cannot fill the terminal.
+TEST(EchoedText, LongTextIsCutAtACharacterBoundaryAndShortTextStaysWhole) {
+  const std::string limit(kEchoedTextLimit, 'a');
+  EXPECT_EQ(EchoedText(""), "");
+  EXPECT_EQ(EchoedText(limit), limit);
+  EXPECT_EQ(EchoedText(limit + "b"), limit + "...");
+  EXPECT_EQ(EchoedText(std::string(10240, 'x')), std::string(kEchoedTextLimit, 'x') + "...");
+  // A two-byte character across the limit is left out whole.
+  const std::string before(kEchoedTextLimit - 1, 'a');
+  EXPECT_EQ(EchoedText(before + "\xc3\xa9" + "tail"), before + "...");
+  const std::string at_limit = std::string(kEchoedTextLimit - 2, 'a') + "\xc3\xa9";
+  EXPECT_EQ(EchoedText(at_limit), at_limit);
+  // Control bytes are shown as in any message, before and after the cut.
+  EXPECT_EQ(EchoedText("a\nb"), "a?b");
+  EXPECT_EQ(EchoedText(std::string(kEchoedTextLimit, '\x1b') + "x"),
+            std::string(kEchoedTextLimit, '?') + "...");
+}
+
 }  // namespace
 }  // namespace quorvel

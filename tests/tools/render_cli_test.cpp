@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,11 +40,12 @@ class RenderCliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome Render(const std::string& args) {
+  // Runs the program with `args` through the shell, after the shell commands in `setup`.
+  Outcome Render(const std::string& args, const std::string& setup = "") {
     const std::string err_file = (dir / "stderr.txt").string();
     const std::string out_file = (dir / "stdout.txt").string();
     const std::string cmd =
-        std::string(QUORVEL_RENDER_PATH) + " " + args + " 2>" + err_file + " >" + out_file;
+        setup + std::string(QUORVEL_RENDER_PATH) + " " + args + " 2>" + err_file + " >" + out_file;
     const int raw = std::system(cmd.c_str());
     Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(err_file), Read(out_file)};
     fs::remove(err_file);
@@ -179,6 +182,87 @@ TEST_F(RenderCliTest, RefusesToReplaceAnythingButARegularFile) {
       EXPECT_EQ(after, before);
     }
   }
+}
+
+// --out and --layout that name one file, however spelled: the layout would replace the image.
+// Refused before anything is written, and an earlier image stays as it was.
+TEST_F(RenderCliTest, OutAndLayoutNamingOneFileAreRefused) {
+  fs::create_directory(dir / "sub");
+  fs::create_directory_symlink(dir, dir / "here");
+  const std::string ok = "--width 200 --height 150 --seed 1";
+  const std::string m = P("m.png");
+  for (const std::string& layout : {m, dir.string() + "/./m.png", dir.string() + "/sub/../m.png",
+                                    dir.string() + "/here/m.png", dir.string() + "//m.png"}) {
+    { std::ofstream(m) << "earlier"; }
+    const Outcome run = Render(ok + " --out " + m + " --layout " + layout);
+    EXPECT_EQ(run.status, kBadUse) << layout;
+    EXPECT_NE(run.err.find("--out and --layout name the same file"), std::string::npos)
+        << layout << ": " << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(Read(m), "earlier") << layout;
+    std::vector<std::string> files = Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"here", "m.png", "sub"})) << layout;
+  }
+  // A file of the same name in another folder is another file.
+  ASSERT_EQ(Render(ok + " --out " + m + " --layout " + P("sub/m.png")).status, 0);
+}
+
+// A write the system refuses (here: past the file-size limit, as a full disk would) names the
+// system's reason, and leaves no file behind.
+TEST_F(RenderCliTest, AFailedWriteSaysWhy) {
+  const Outcome run = Render("--width 800 --height 600 --seed 1 --out " + P("m.png"),
+                             "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(run.status, kBadUse);
+  EXPECT_EQ(run.err,
+            "quorvel-render: cannot write " + P("m.png") + ": " + std::strerror(EFBIG) + "\n");
+  EXPECT_TRUE(Files().empty());
+}
+
+// Paths and arguments that an error repeats are shown printable, and a huge one only in part.
+TEST_F(RenderCliTest, ErrorsShowWhatTheyRepeatPrintableAndShort) {
+  const std::string ok = "--width 200 --height 150 --seed 1";
+  const std::string huge(10240, 'x');
+  struct Case {
+    std::string args;
+    std::string shown;  // in the error
+  };
+  const Case cases[] = {
+      {ok + " --out '" + dir.string() + "/no\n\x1b[2Jdir/m.png'",
+       dir.string() + "/no??[2Jdir/m.png"},
+      {ok + " --out " + P("m.png") + " --" + huge + " 1",
+       "unknown argument \"--" + huge.substr(0, 78) + "...\""},
+      {ok + " --out " + P("m.png") + " --stage " + huge, "not \"" + huge.substr(0, 80) + "...\""},
+      {ok + " --out " + dir.string() + "/" + huge.substr(0, 200) + "/m.png",
+       "cannot write " + (dir.string() + "/" + huge).substr(0, 80) + "...: "},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Render(c.args);
+    EXPECT_EQ(run.status, kBadUse) << c.shown;
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << c.shown << " in " << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_LT(run.err.size(), 500U) << c.shown;
+    EXPECT_TRUE(Files().empty()) << c.shown;
+  }
+}
+
+// Every option takes its value after a blank or after '=': the same files either way.
+TEST_F(RenderCliTest, AValueMayFollowItsOptionOrAnEqualsSign) {
+  ASSERT_EQ(Render("--width 240 --height 160 --seed 3 --algorithm 3 --min-cell 6 --max-cell 9 "
+                   "--show-backtracks false --stage generated --out " +
+                   P("a.png") + " --layout " + P("a.json"))
+                .status,
+            0);
+  const Outcome joined = Render(
+      "--width=240 --height=160 --seed=3 --algorithm=3 --min-cell=6 --max-cell=9 "
+      "--show-backtracks=false --stage=generated --out=" +
+      P("b.png") + " --layout=" + P("b.json"));
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(Read(P("b.png")), Read(P("a.png")));
+  EXPECT_EQ(Read(P("b.json")), Read(P("a.json")));
+  const Outcome twice = Render("--width=240 --width 240 --height 160 --seed 3 --out " + P("c.png"));
+  EXPECT_EQ(twice.status, kBadUse);
+  EXPECT_EQ(twice.err.rfind("quorvel-render: --width is given twice", 0), 0U) << twice.err;
 }
 
 TEST_F(RenderCliTest, TheSameArgumentsGiveTheSameFiles) {

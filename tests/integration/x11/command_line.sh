@@ -1,6 +1,7 @@
 # The Linux command line: --help, -h and --version without a display; a bad option value is one
 # line on standard error and status 2; a run's options reach the saver (cells of exactly 10
-# pixels) and leave the settings file as it was.
+# pixels) and leave the settings file as it was; an error repeats an argument only in part, and a
+# preview handle or an option value is read as on Windows and in every spelling.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -41,6 +42,15 @@ for entry in "${bad[@]}"; do
   grep -qF -- "quorvel: ${entry#*|}" "$Q_TMP/err" || q_fail "'${entry%%|*}' said: $(cat "$Q_TMP/err")"
 done
 
+# A 10 kB argument is repeated only in part: the error stays one short line.
+long=--$(head -c 10240 /dev/zero | tr '\0' x)
+status=0
+env -u DISPLAY "$QUORVEL" "$long" >"$Q_TMP/out" 2>"$Q_TMP/err" || status=$?
+((status == 2)) || q_fail "a 10 kB option ended with status $status, expected 2"
+(($(wc -l <"$Q_TMP/err") == 1 && $(wc -c <"$Q_TMP/err") < 200)) ||
+  q_fail "a 10 kB option's error is $(wc -c <"$Q_TMP/err") bytes long"
+grep -qF -- 'xxx..."' "$Q_TMP/err" || q_fail "the cut is not shown: $(head -c 300 "$Q_TMP/err")"
+
 # Clamped as stored values are, a number beyond a double's range too.
 "$QUORVEL" -gen-speed 1e999 -solve-speed 12 -max-cell-size 99 -min-cell-size -1e999 \
   --print-settings >"$Q_TMP/settings" || q_fail "out-of-range numbers refused"
@@ -70,3 +80,11 @@ xdotool key space
 q_expect_exit "$Q_PID" 0
 after=$(stat -c '%Y %s' "$Q_INI")$(md5sum <"$Q_INI")
 [[ $after == "$before" ]] || q_fail "the settings file changed: $(cat "$Q_INI")"
+
+# As on Windows, the preview's handle is the line's trailing digits: /p -1 is a preview of window
+# 1, which does not exist, so it ends at once with status 0; so does -window-id=123 (one dash and
+# '=', as every option takes them), a window that does not exist either.
+for args in "/p -1" "-window-id=123"; do
+  q_start_quorvel $args
+  q_expect_exit "$Q_PID" 0 5
+done

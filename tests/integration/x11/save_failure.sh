@@ -1,6 +1,8 @@
 # A save that fails is reported: with a folder where the INI file should be, OK and Apply each
 # show a message box naming the file and the reason, the options dialog stays open with the
 # user's values, and one line goes to stderr. Once the path is free again, OK stores and ends.
+# A save that would make the file too large to read back is refused the same way, before anything
+# is written.
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
@@ -50,3 +52,19 @@ rmdir "$Q_INI"
 q_click cmdOK
 q_expect_exit "$Q_PID" 0
 grep -qx "GenSpeed=7" "$Q_INI" || q_fail "the typed value was lost: $(cat "$Q_INI")"
+
+# Foreign lines that leave the file just under the 1 MiB it reads: it reads, but the dialog's save
+# would pass the limit. The save is refused and reported, and the old file stays byte for byte.
+{
+  printf '[Settings]\nGenSpeed=7\n[Foreign]\n'
+  head -c $((1048576 - 64)) /dev/zero | tr '\0' ';'
+  echo
+} >"$Q_INI"
+cp "$Q_INI" "$Q_TMP/before.ini"
+q_start_quorvel /c
+dialog=$(q_wait_window Options)
+q_click cmdOK
+q_expect_failure_box
+grep -q "quorvel: The settings could not be saved to $Q_INI: the file would grow larger than 1 MiB" \
+  "$Q_TMP/quorvel.log" || q_fail "no line on stderr for the oversized save: $(cat "$Q_TMP/quorvel.log")"
+cmp -s "$Q_INI" "$Q_TMP/before.ini" || q_fail "the refused save changed the file"

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/linux/private_file.h"
+
 namespace quorvel {
 namespace {
 
@@ -24,6 +26,7 @@ class InstanceLockTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("quorvel-lock-test-" + std::to_string(getpid()));
     fs::create_directories(dir_);
+    fs::permissions(dir_, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   }
   void TearDown() override {
@@ -100,6 +103,8 @@ TEST_F(InstanceLockTest, ALockThatCannotBeMadeOrTrustedAnswersMaybe) {
        [](const fs::path& dir, const fs::path&) {
          setenv("XDG_RUNTIME_DIR", (dir / "missing").c_str(), 1);
        }},
+      {"runtime folder others may write to",
+       [](const fs::path& dir, const fs::path&) { fs::permissions(dir, fs::perms::all); }},
       {"directory", [](const fs::path&, const fs::path& lock) { fs::create_directory(lock); }},
       {"FIFO",
        [](const fs::path&, const fs::path& lock) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
@@ -128,6 +133,7 @@ TEST_F(InstanceLockTest, ALockThatCannotBeMadeOrTrustedAnswersMaybe) {
     if (c.needs_root && !root) continue;
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    fs::permissions(dir_, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     c.prepare(dir_, LockFile());
     const InstanceLock first;
@@ -137,11 +143,31 @@ TEST_F(InstanceLockTest, ALockThatCannotBeMadeOrTrustedAnswersMaybe) {
   }
 }
 
-TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockLivesInTmpUnderTheUsersId) {
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(InstanceLock::LockPath(), "/tmp/quorvel-" + std::to_string(getuid()) + ".lock");
-  setenv("XDG_RUNTIME_DIR", "", 1);
-  EXPECT_EQ(InstanceLock::LockPath(), "/tmp/quorvel-" + std::to_string(getuid()) + ".lock");
+// Never in a shared folder such as /tmp, where another user could make the file first: without a
+// runtime folder the lock lives in the user's cache folder, under the host's name.
+TEST_F(InstanceLockTest, WithoutARuntimeFolderTheLockLivesInTheUsersCacheFolder) {
+  const char* home = std::getenv("HOME");
+  const std::optional<std::string> saved_home =
+      home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+  const fs::path own_home = dir_ / "home";
+  fs::create_directories(own_home);
+  fs::permissions(own_home, fs::perms::owner_all);
+  setenv("HOME", own_home.c_str(), 1);
+  unsetenv("XDG_CACHE_HOME");
+  const fs::path expected = own_home / ".cache" / "quorvel" / (LocalHostName() + ".lock");
+  for (const char* runtime : {static_cast<const char*>(nullptr), ""}) {
+    if (runtime == nullptr) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
+    }
+    EXPECT_EQ(InstanceLock::LockPath(), expected.string());
+    std::optional<InstanceLock> first;
+    first.emplace();
+    EXPECT_FALSE(first->AnotherMayRun());
+    EXPECT_TRUE(InstanceLock().AnotherMayRun());
+  }
+  if (saved_home.has_value()) setenv("HOME", saved_home->c_str(), 1);
 }
 
 TEST_F(InstanceLockTest, ANewLockFileIsPrivateToItsUser) {

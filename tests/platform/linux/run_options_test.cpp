@@ -22,6 +22,8 @@ TEST(RunOptions, OptionsSetTheirKeyForTheRunInEitherSpellingAndLeaveTheRestUntou
       {{"-gen-speed", "3"}, {{"GenSpeed", "3"}}, {}},
       {{"--solve-speed", "7"}, {{"SolveSpeed", "7"}}, {}},
       {{"--gen-speed=4.5"}, {{"GenSpeed", "4.5"}}, {}},
+      {{"-gen-speed=4.5"}, {{"GenSpeed", "4.5"}}, {}},
+      {{"-algorithm=prim", "-max-cell-size=12"}, {{"Algorithm", "2"}, {"MaxCellSize", "12"}}, {}},
       {{"-algorithm", "Kruskal"}, {{"Algorithm", "3"}}, {}},
       {{"--algorithm=depth-first"}, {{"Algorithm", "1"}}, {}},
       {{"-algorithm", "random"}, {{"Algorithm", "0"}}, {}},
@@ -49,6 +51,13 @@ TEST(RunOptions, OptionsSetTheirKeyForTheRunInEitherSpellingAndLeaveTheRestUntou
        {"-root", "-window-id", "0x2a", "-visual", "TrueColor", "-install", "-noinstall", "-mono",
         "-no-fps"}},
       {{"-window-id", "-1"}, {}, {"-window-id", "-1"}},
+      // Every option takes its value after '=' with one dash as with two.
+      {{"-window-id=123", "-visual=TrueColor"}, {}, {"-window-id", "123", "-visual", "TrueColor"}},
+      // The handle after /p (or /a) is the host's text, a negative number too: as on Windows, the
+      // preview's handle is its trailing digits.
+      {{"/p", "-1"}, {}, {"/p", "-1"}},
+      {{"/P", "-1", "-gen-speed", "3"}, {{"GenSpeed", "3"}}, {"/P", "-1"}},
+      {{"/a", "-5"}, {}, {"/a", "-5"}},
       {{"-window-id"}, {}, {"-window-id"}},
       // Host switches and their words, whatever they are, are the host's.
       {{"/x", "foo", "12"}, {}, {"/x", "foo", "12"}},
@@ -92,7 +101,7 @@ TEST(RunOptions, NumbersOutsideTheSaversRangesAreClampedAsStoredOnesAre) {
 TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
   struct Case {
     Args args;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {{"-gen-speed", "fast"},
@@ -137,6 +146,23 @@ TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
        "--max-cell-size takes a number of pixels from 2 to 50, not \"97?\""},
       {{"-algorithm", "prim\r\x1b"},
        "-algorithm takes random, depth-first, prim or kruskal, not \"prim??\""},
+      {{"-gen-speed=fast"},
+       "-gen-speed takes a number from 1 (shortest delay per step) to 10 (longest), not \"fast\""},
+      {{"-backend=X11"}, "-backend takes x11 or wayland, not \"X11\""},
+      // A negative number is the host's only right after /p or /a.
+      {{"/s", "-1"}, "unrecognised option \"-1\"; \"quorvel --help\" lists the options"},
+      {{"-1"}, "unrecognised option \"-1\"; \"quorvel --help\" lists the options"},
+      // A huge argument is repeated only in part.
+      {{"--" + std::string(10240, 'x')},
+       "unrecognised option \"--" + std::string(78, 'x') +
+           "...\"; \"quorvel --help\" lists the options"},
+      {{"-algorithm", std::string(10240, 'y')},
+       "-algorithm takes random, depth-first, prim or "
+       "kruskal, not \"" +
+           std::string(80, 'y') + "...\""},
+      {{"--window", "--geometry=" + std::string(500, '9')},
+       "--geometry takes WxH or WxH+X+Y, each side from 1 to 32767, not \"" + std::string(80, '9') +
+           "...\""},
   };
   for (const Case& c : cases) {
     const RunOptions run = ParseRunOptions(c.args);
