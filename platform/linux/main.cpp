@@ -46,9 +46,9 @@ int RunIdle(const quorvel::RunOptions& run) {
                       return request.compositor != nullptr;
                     }) == WindowSystem::Wayland;
   const char* x_display = std::getenv("DISPLAY");
-  const std::string display = request.wayland
-                                  ? WaylandSaverDisplay(wayland_display)
-                                  : X11SaverDisplay(x_display != nullptr ? x_display : "");
+  const std::string display =
+      request.wayland ? WaylandSaverDisplay(wayland_display, std::getenv("XDG_RUNTIME_DIR"))
+                      : X11SaverDisplay(x_display != nullptr ? x_display : "");
   // Held for the whole run: the kernel gives it up when this process ends, however it ends.
   SaverLock watcher_lock("idle-" + display);
   if (watcher_lock.Claim() == SaverClaim::HeldElsewhere) {
