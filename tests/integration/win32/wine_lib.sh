@@ -326,6 +326,36 @@ qw_shot() {
   return 0
 }
 
+# qw_wait_settled WINDOW [SECONDS]: waits until the window has stopped moving and painting: its
+# place and its picture are the same in two looks in a row, and the picture has its controls
+# (more than a few colours). A dialog just mapped may still be placed or drawn, and a click or a
+# key sent meanwhile misses its control.
+qw_wait_settled() {
+  local window=$1 limit i look last=
+  limit=$(q_limit "${2:-30}")
+  for i in $(seq 1 $((limit * 4))); do
+    if import -window "$window" "$Q_TMP/settled.png" 2>/dev/null &&
+      (($(identify -format %k "$Q_TMP/settled.png") > 4)); then
+      look="$(xdotool getwindowgeometry "$window" 2>/dev/null) $(md5sum <"$Q_TMP/settled.png")"
+      [[ $look == "$last" ]] && return 0
+      last=$look
+    fi
+    sleep 0.25
+  done
+  q_fail "window $window still moves or paints after ${limit}s"
+}
+
+# qw_wait_gone NAME [SECONDS]: waits until no visible window is named NAME.
+qw_wait_gone() {
+  local limit i
+  limit=$(q_limit "${2:-15}")
+  for i in $(seq 1 $((limit * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  q_fail "the window '$1' is still shown after ${limit}s"
+}
+
 # qw_start_saver ARGS...: starts quorvel.scr in the background; sets QW_PID.
 qw_start_saver() {
   wine "$QUORVEL_SCR" "$@" >>"$Q_TMP/wine.log" 2>&1 &
