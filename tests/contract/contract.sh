@@ -103,10 +103,14 @@ shown_before_wait() {
   c_start_whole
   c_wait_picture
   c_shot "$Q_TMP/step1.png"
-  sleep 0.7
-  c_shot "$Q_TMP/step2.png"
+  local end=$((SECONDS + $(q_limit 30))) moved=
+  while ((SECONDS < end)); do
+    sleep 0.3
+    c_shot "$Q_TMP/step2.png"
+    p_differ "$Q_TMP/step1.png" "$Q_TMP/step2.png" && moved=1 && break
+  done
+  [[ -n $moved ]] || q_fail "the carving does not reach the screen"
   p_same_scheme "$Q_TMP/step1.png" "$Q_TMP/step2.png" || q_fail "a new maze between two steps"
-  p_differ "$Q_TMP/step1.png" "$Q_TMP/step2.png" || q_fail "the carving does not reach the screen"
   c_close
   expect_ends 0 "a close request"
 

@@ -6,6 +6,12 @@ set -u
 Q_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-it.XXXXXX")
 Q_PIDS=()
 
+# q_limit SECONDS: a deadline of the tests, stretched by QUORVEL_TEST_DEADLINE_SCALE (a whole
+# number, 1 unless set) for a machine slower than a loaded two-core one. A deadline only bounds
+# how long a test waits for its event: a test never passes by waiting it out. The waits below
+# count their rounds, so on a busy machine, where each round takes longer, they wait longer.
+q_limit() { echo $(($1 * ${QUORVEL_TEST_DEADLINE_SCALE:-1})); }
+
 q_fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -61,7 +67,7 @@ q_start_xvfb() {
 # NUMBER_FILE, takes clients; sets DISPLAY. False when it ends or never answers.
 q_wait_display() {
   local n i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 $(($(q_limit 30) * 10))); do
     n=$(tr -dc 0-9 <"$1")
     if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
       export DISPLAY=":$n"
@@ -75,7 +81,8 @@ q_wait_display() {
 
 # q_wait_window NAME [SECONDS]: prints the id of the first visible window whose name is NAME.
 q_wait_window() {
-  local name=$1 limit=${2:-40} id i
+  local name=$1 limit id i
+  limit=$(q_limit "${2:-40}")
   for i in $(seq 1 $((limit * 10))); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
     if [[ -n $id ]]; then
@@ -95,7 +102,7 @@ q_alive() { kill -0 "$1" 2>/dev/null; }
 q_first_to_end() {
   local a=$1 b=$2 i
   Q_LOSER= Q_SURVIVOR=
-  for i in $(seq 1 $(($3 * 20))); do
+  for i in $(seq 1 $(($(q_limit "$3") * 20))); do
     if ! q_alive "$a"; then
       Q_LOSER=$a Q_SURVIVOR=$b
       return 0
@@ -119,7 +126,8 @@ q_expect_exit() {
 # when it is still running after the limit. Send its output to a file rather than reading it
 # with $(...), whose subshell cannot wait for this shell's children.
 q_wait_exit() {
-  local pid=$1 limit=${2:-20} i status=0
+  local pid=$1 limit i status=0
+  limit=$(q_limit "${2:-20}")
   for i in $(seq 1 $((limit * 10))); do
     q_alive "$pid" || break
     sleep 0.1
@@ -186,7 +194,8 @@ q_maze_extent() {
 
 # q_wait_maze [SECONDS]: waits until a screenshot shows a maze; leaves it in $Q_TMP/maze.png.
 q_wait_maze() {
-  local limit=${1:-40} i
+  local limit i
+  limit=$(q_limit "${1:-40}")
   for i in $(seq 1 $((limit * 2))); do
     q_screenshot "$Q_TMP/maze.png"
     q_shows_maze "$Q_TMP/maze.png" && return 0
@@ -254,7 +263,7 @@ q_start_openbox() {
   openbox --sm-disable >"$Q_TMP/openbox.log" 2>&1 &
   q_track $!
   local i
-  for i in $(seq 1 300); do
+  for i in $(seq 1 $(($(q_limit 60) * 10))); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done

@@ -231,14 +231,19 @@ await test('a resize of the running saver starts a new maze that fills the new s
 // Every restart drops the call stack of the abandoned cycle; what that stack held (its frames'
 // room on the module's stack, the generators' arrays) must come back, or memory grows with each
 // resize until the module traps. Cell size 2 and the random algorithm run all three generators
-// on the largest arrays this page can ask for.
+// on the largest arrays this page can ask for. Each size the test hands the saver is a new one, so
+// each abandons exactly one cycle. The saver covers the page instead of going full screen: in
+// Firefox full screen is the whole headless screen, and the page's own resize handler, settling
+// after the switch, would hand the saver its true size in the middle of the test's sizes.
 await test('1,000 resize restarts keep the saver\'s memory flat and the saver running', async () => {
   const { page, done } = await freshPage({ width: 640, height: 480, deviceScaleFactor: 1 });
   await page.evaluate(() => {
     localStorage.setItem('Quorvel/Settings/MinCellSize', '2');
     localStorage.setItem('Quorvel/Settings/MaxCellSize', '2');
+    Element.prototype.requestFullscreen = () => Promise.reject(new Error('refused'));
   });
   await startSaver(page, 'saver-before-restarts');
+  const before = await page.evaluate(() => window.quorvelPage.saver.restarts);
   const restartTimes = async (count) => page.evaluate(async (n) => {
     const saver = window.quorvelPage.saver;
     const wait = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -257,7 +262,7 @@ await test('1,000 resize restarts keep the saver\'s memory flat and the saver ru
   check(!warm.ended, `the saver ended after ${warm.ended} restarts`);
   const last = await restartTimes(900);
   check(!last.ended, `the saver ended after ${last.ended} restarts`);
-  check(last.restarts === 1000, `${last.restarts} restarts`);
+  check(last.restarts - before === 1000, `${last.restarts - before} restarts for 1,000 sizes`);
   // The allocator may still settle a little; one abandoned cycle alone used to keep more.
   const grown = last.bytes - warm.bytes;
   check(grown <= 1024 * 1024, `memory grew by ${grown} bytes from restart 100 to restart 1,000`);
@@ -790,7 +795,12 @@ await test('a huge page draws a capped shared maze; a failed one shows the start
         !document.getElementById('start').hidden);
       const drawn = await page.$eval('#shared', (v) => v.dataset.drawn);
       check(drawn === '8192x8192', `the huge page drew ${drawn}`);
-      // The saver on the same page runs on a surface of the same largest size.
+      // The saver on the same page runs on a surface of the same largest size. It covers the
+      // page: full screen would be the headless screen in Firefox, whenever Firefox grants it to
+      // a page that starts its saver without a click.
+      await page.evaluateOnNewDocument(() => {
+        Element.prototype.requestFullscreen = () => Promise.reject(new Error('refused'));
+      });
       await page.goto(`${site.url}?saver`);
       try {
         await waitFor(page, () => window.quorvelPage !== undefined &&

@@ -11,7 +11,8 @@ c_store() {
 # c_hold FILE: a process of this test holding FILE the ways a saver holds its locks (flock and a
 # record lock), until the test ends.
 c_hold() {
-  python3 - "$1" <<'PY' &
+  local said=$Q_TMP/hold-$RANDOM
+  python3 - "$1" >"$said" <<'PY' &
 import fcntl, os, sys, time
 fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
 for lock in (lambda: fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB),
@@ -23,9 +24,15 @@ for lock in (lambda: fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB),
 print("held", flush=True)
 time.sleep(3600)
 PY
-  local pid=$!
+  local pid=$! i
   q_track "$pid"
-  sleep 0.3
+  # Held once it says so; a saver started before then would find the file free.
+  for i in $(seq 1 $(($(q_limit 30) * 10))); do
+    grep -qx held "$said" && return 0
+    q_alive "$pid" || break
+    sleep 0.1
+  done
+  q_fail "the process to hold $1 did not get to hold it"
 }
 
 # c_plant_lock KIND PATH: another user's held file, a FIFO, a link to a held file of the saver's

@@ -54,7 +54,7 @@ c_read_settings() {
   qw_start_saver /c
   local window
   window=$(q_wait_window Options 30) || exit 1
-  sleep 1
+  qw_wait_settled "$window"
   # OK at 577 x 3667 twips in the client area, which Wine frames with equal borders left, right
   # and below (305 x 275 pixels at 96 DPI).
   eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -81,7 +81,9 @@ times=$(printf '%s\n' "${ended[@]}" | sort -n | paste -sd ' ')
 echo "the saver's processes ended ${times} ms after the key" >&2
 read -r soonest latest <<<"$times"
 [[ -n ${latest:-} ]] || q_fail "not every part ended on the key ($times ms)"
-((latest - soonest <= 50)) || q_fail "the parts ended ${soonest} and ${latest} ms after the key"
+# Together: the leader ends its parts as it ends. The bound leaves room for a loaded two-core
+# machine, which may not run an ended process's last steps, nor this loop, for a while.
+((latest - soonest <= 250)) || q_fail "the parts ended ${soonest} and ${latest} ms after the key"
 
 # parts_of LEADER: waits for the leader's one part and prints its process id.
 parts_of() {

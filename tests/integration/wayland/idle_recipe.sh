@@ -7,8 +7,10 @@
 source "$QUORVEL_LIB"
 source "$QUORVEL_WAYLAND_LIB"
 
-saver_delay=2
-locker_delay=6
+# The saver's start must not count as activity: then the locker would come a whole saver_delay
+# late. That margin is what a loaded machine may take to start swayidle and the programs.
+saver_delay=5
+locker_delay=10
 readme=${QUORVEL_README:?set by CMake}
 line=$(sed -n 's/^ *exec \(swayidle .*\)$/\1/p' "$readme" | head -n 1)
 [[ -n $line ]] || q_fail "no swayidle line in $readme"
@@ -47,23 +49,24 @@ q_wait_toplevels Quorvel 1
 start=$(date +%s.%N)
 q_nobody_bg sh -c "exec $recipe" >"$Q_TMP/swayidle.log" 2>&1
 q_track $!
-for i in $(seq 1 100); do
+for i in $(seq 1 $(($(q_limit 40) * 10))); do
   saver=$(saver_pid)
   [[ -n $saver ]] && break
   sleep 0.1
 done
-[[ -n $saver ]] || q_fail "no saver within 10s of the idle line's start"
+[[ -n $saver ]] || q_fail "no saver within $(q_limit 40)s of the idle line's start"
 shown=$(date +%s.%N)
-awk -v a="$start" -v b="$shown" -v d="$saver_delay" 'BEGIN { exit !(b - a >= d - 0.5 && b - a <= d + 3) }' ||
+awk -v a="$start" -v b="$shown" -v d="$saver_delay" 'BEGIN { exit !(b - a >= d - 0.5 && b - a < 2 * d) }' ||
   q_fail "the saver started $(awk -v a="$start" -v b="$shown" 'BEGIN { print b - a }')s after the idle line, expected about ${saver_delay}s"
 
-for i in $(seq 1 100); do
+for i in $(seq 1 $(($(q_limit 40) * 10))); do
   [[ -s $Q_SHOTS/locker-started ]] && break
   sleep 0.1
 done
 [[ -s $Q_SHOTS/locker-started ]] || q_fail "the locker's timeout did not fire while the saver ran"
 locked=$(<"$Q_SHOTS/locker-started")
-awk -v a="$start" -v b="$locked" -v d="$locker_delay" 'BEGIN { exit !(b - a >= d - 0.5 && b - a <= d + 1.5) }' ||
+awk -v a="$start" -v b="$locked" -v d="$locker_delay" -v s="$saver_delay" \
+  'BEGIN { exit !(b - a >= d - 0.5 && b - a < d + s - 0.5) }' ||
   q_fail "the locker started $(awk -v a="$start" -v b="$locked" 'BEGIN { print b - a }')s after the idle line, expected ${locker_delay}s"
 q_alive "$saver" || q_fail "the saver ended before any input"
 

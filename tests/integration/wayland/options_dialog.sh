@@ -8,15 +8,13 @@ source "$QUORVEL_WAYLAND_LIB"
 q_start_sway
 q_start_quorvel /c
 q_wait_toplevels Options 1
-sleep 1 # the dialog's first frame
-q_grim "$Q_TMP/options.png"
+q_wait_drawn Options "$Q_TMP/options.png"
 q_keep_shot "$Q_TMP/options.png" wayland-options.png
 # The buttons' centres from the dialog's corner (at 96 dots per inch, as on X11).
 read -r x y <<<"$(q_window_origin Options)"
 q_click_at $((x + 192)) $((y + 244))
 q_wait_toplevels "About Quorvel Saver" 1
-sleep 1 # the box's first frame
-q_grim "$Q_TMP/about.png"
+q_wait_drawn "About Quorvel Saver" "$Q_TMP/about.png"
 q_keep_shot "$Q_TMP/about.png" wayland-about.png
 q_nobody wtype -k Return
 end=$((SECONDS + 20))

@@ -210,12 +210,34 @@ q_toplevels() {
 
 # q_wait_toplevels NAME COUNT [SECONDS]: waits until COUNT windows of that title are shown.
 q_wait_toplevels() {
-  local end=$((SECONDS + ${3:-40}))
+  local limit
+  limit=$(q_limit "${3:-40}")
+  local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
     [[ $(q_toplevels "$1" | grep -c .) -ge $2 ]] && return 0
     sleep 0.2
   done
-  q_fail "fewer than $2 windows named '$1' within ${3:-40}s: $(q_toplevels "$1")"
+  q_fail "fewer than $2 windows named '$1' within ${limit}s: $(q_toplevels "$1")"
+}
+
+# q_wait_drawn NAME FILE [SECONDS]: waits until the window with that title shows its first frame
+# and has stopped changing: the corner of its content holds more than a few colours, and two
+# screenshots in a row are the same. Leaves the last one in FILE.
+q_wait_drawn() {
+  local limit i x y last= now
+  limit=$(q_limit "${3:-30}")
+  for i in $(seq 1 $((limit * 4))); do
+    read -r x y <<<"$(q_window_origin "$1")"
+    q_grim "$2"
+    if [[ $x =~ ^[0-9]+$ && $y =~ ^[0-9]+$ ]] &&
+      (($(convert "$2" -crop "100x100+$x+$y" +repage -format %k info:) > 4)); then
+      now="$x $y $(md5sum <"$2")"
+      [[ $now == "$last" ]] && return 0
+      last=$now
+    fi
+    sleep 0.25
+  done
+  q_fail "the window '$1' shows no settled first frame within ${limit}s"
 }
 
 # q_cursor ARGS...: the seat's pointer (swaymsg seat - cursor move DX DY | set X Y | press B ...).

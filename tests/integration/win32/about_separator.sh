@@ -27,7 +27,7 @@ fi
 
 qw_start_saver /c
 options=$(q_wait_window Options 30)
-sleep 1
+qw_wait_settled "$options"
 eval "$(xdotool getwindowgeometry --shell "$options")"
 # Wine draws the frames itself: equal borders left, right and below, the caption above.
 client_w=$(px 4575)
@@ -35,7 +35,7 @@ client_h=$(px 4125)
 border=$(((WIDTH - client_w) / 2))
 xdotool mousemove $((X + border + $(px 2887))) $((Y + HEIGHT - client_h - border + $(px 3667))) click 1
 about=$(q_wait_window 'About Quorvel Saver' 15)
-sleep 1
+qw_wait_settled "$about"
 qw_shot "about-$dpi"
 eval "$(xdotool getwindowgeometry --shell "$about")"
 client_w=$(px 5775)
@@ -80,6 +80,7 @@ for y in $((grey_top - 1)) "$white_bottom"; do
   row_runs "$y" | grep -Eq ' (128,128,128|255,255,255)$' && q_fail "row $y at $dpi DPI: $(row_runs "$y")"
 done
 xdotool key Escape
-sleep 1
+qw_wait_gone 'About Quorvel Saver'
+qw_wait_settled "$options"
 xdotool key Escape
 qw_expect_exit "$QW_PID" 0 15 "Escape after the about box"

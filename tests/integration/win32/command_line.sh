@@ -12,11 +12,11 @@ cp "$QUORVEL_SCR" "$spaced/quorvel.scr"
 wine "$spaced/quorvel.scr" /c >>"$Q_TMP/wine.log" 2>&1 &
 pid=$!
 q_track "$pid"
-q_wait_window Options 30 >/dev/null
+options=$(q_wait_window Options 30)
 if xdotool search --onlyvisible --name '^QuorvelSaver$' >/dev/null; then
   q_fail "/c from a folder with blanks started the saver"
 fi
-sleep 0.5
+qw_wait_settled "$options"
 xdotool key Escape
 qw_expect_exit "$pid" 0 15 "/c from a folder with blanks"
 

@@ -28,7 +28,7 @@ fi
 
 qw_start_saver /c
 window=$(q_wait_window Options 30)
-sleep 1
+qw_wait_settled "$window"
 qw_shot opened
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Wine draws the frame itself: equal borders left, right and below, the caption above.

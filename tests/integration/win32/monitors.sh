@@ -89,7 +89,7 @@ case $QUORVEL_CASE in
     ;;
   password)
     xdotool mousemove 1100 200 click 1
-    for i in $(seq 1 50); do
+    for i in $(seq 1 $(($(q_limit 30) * 10))); do
       [[ -s $calls ]] && break
       sleep 0.1
     done

@@ -41,10 +41,16 @@ case $QUORVEL_CASE in
           before=$(wc -l <"$calls")
           # shellcheck disable=SC2086
           xdotool $input
-          sleep 2
-          qw_expect_running "$QW_PID" "'$input' with the verdict $refused"
+          for i in $(seq 1 $(($(q_limit 30) * 10))); do
+            (($(wc -l <"$calls") > before)) && break
+            sleep 0.1
+          done
           (($(wc -l <"$calls") > before)) ||
             q_fail "no password check on '$input' for the verdict $refused"
+          # The refusal reaches the saver as the check returns: a saver that ended on it has
+          # done so a moment later.
+          sleep 1
+          qw_expect_running "$QW_PID" "'$input' with the verdict $refused"
         done
       done
       echo 1 >"$verdict"

@@ -21,7 +21,7 @@ grep -q ready "$Q_TMP/volatile.log" || q_fail "the volatile key was not made wit
 
 qw_start_saver /c
 window=$(q_wait_window Options 30)
-sleep 1
+qw_wait_settled "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(((WIDTH - client_w) / 2))
 origin_x=$((X + border))

@@ -122,14 +122,17 @@ qw_set_output() {
   exit 77
 }
 
-# qw_expect_whole_mazes NAME MONITOR...: within a minute each MONITOR (WxH+X+Y) has shown a
-# whole maze with both marks (each on its own cycle, so not necessarily in the same screenshot),
-# and once a monitor shows a maze, no screenshot shows the desktop on it. The crops that passed are kept as
-# $Q_TMP/NAME-monitorN.png, and in $QUORVEL_SHOTS when set.
+# qw_expect_whole_mazes NAME MONITOR...: a saver window for each MONITOR (WxH+X+Y) appears, and
+# then each monitor shows a whole maze with both marks (each on its own cycle, so not necessarily
+# in the same screenshot), and once a monitor shows a maze, no screenshot shows the desktop on it.
+# Both waits are generous: on a loaded two-core machine Wine starts a part slowly, and each round
+# of screenshot and crops takes seconds. The crops that passed are kept as
+# $Q_TMP/NAME-monitorN.png, and in $QUORVEL_SHOTS when set, as is the last screenshot of a failure.
 qw_expect_whole_mazes() {
   local name=$1
   shift
-  local monitors=("$@") seen=() drawn=() i n=0 shot crop deadline=$((SECONDS + 60)) windows
+  local monitors=("$@") seen=() drawn=() i n=0 shot crop windows
+  local deadline=$((SECONDS + $(q_limit 90)))
   # A window for each monitor first: the parts start a moment after the leader.
   while ((SECONDS < deadline)); do
     windows=$(xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null | wc -l)
@@ -138,6 +141,7 @@ qw_expect_whole_mazes() {
   done
   ((windows == ${#monitors[@]})) ||
     q_fail "$windows saver windows for ${#monitors[@]} monitors"
+  deadline=$((SECONDS + $(q_limit 120)))
   while ((SECONDS < deadline)); do
     n=$((n + 1))
     shot=$Q_TMP/$name-$n.png
@@ -161,12 +165,28 @@ qw_expect_whole_mazes() {
     sleep 0.3
   done
   for i in "${!monitors[@]}"; do
-    [[ -n ${seen[i]:-} ]] || q_fail "monitor $i (${monitors[i]}) shows no whole maze: $QW_WHY"
+    if [[ -z ${seen[i]:-} ]]; then
+      qw_keep_failure "$shot" "$name"
+      q_fail "monitor $i (${monitors[i]}) shows no whole maze: $QW_WHY"
+    fi
     if [[ -n ${QUORVEL_SHOTS:-} ]]; then
       mkdir -p "$QUORVEL_SHOTS"
       cp "$Q_TMP/$name-monitor$i.png" "$QUORVEL_SHOTS/${QUORVEL_CASE:-run}-$name-monitor$i.png"
     fi
   done
+}
+
+# qw_keep_failure SHOT NAME: what a failed look at the screen saw, for the person reading the log:
+# the saver windows' places, and the screenshot itself in $QUORVEL_SHOTS when set.
+qw_keep_failure() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null); do
+    echo "--- saver window $id: $(xdotool getwindowgeometry "$id" 2>/dev/null | tr '\n' ' ')" >&2
+  done
+  if [[ -n ${QUORVEL_SHOTS:-} && -f $1 ]]; then
+    mkdir -p "$QUORVEL_SHOTS" && cp "$1" "$QUORVEL_SHOTS/${QUORVEL_CASE:-run}-$2-failed.png"
+  fi
+  return 0
 }
 
 # qw_expect_all_ended WHAT [STATUS]: the saver started last (QW_PID) ends with STATUS (0) and
@@ -304,6 +324,36 @@ qw_shot() {
     mkdir -p "$QUORVEL_SHOTS" && cp "$Q_TMP/$1.png" "$QUORVEL_SHOTS/${QUORVEL_CASE:-run}-$1.png"
   fi
   return 0
+}
+
+# qw_wait_settled WINDOW [SECONDS]: waits until the window has stopped moving and painting: its
+# place and its picture are the same in two looks in a row, and the picture has its controls
+# (more than a few colours). A dialog just mapped may still be placed or drawn, and a click or a
+# key sent meanwhile misses its control.
+qw_wait_settled() {
+  local window=$1 limit i look last=
+  limit=$(q_limit "${2:-30}")
+  for i in $(seq 1 $((limit * 4))); do
+    if import -window "$window" "$Q_TMP/settled.png" 2>/dev/null &&
+      (($(identify -format %k "$Q_TMP/settled.png") > 4)); then
+      look="$(xdotool getwindowgeometry "$window" 2>/dev/null) $(md5sum <"$Q_TMP/settled.png")"
+      [[ $look == "$last" ]] && return 0
+      last=$look
+    fi
+    sleep 0.25
+  done
+  q_fail "window $window still moves or paints after ${limit}s"
+}
+
+# qw_wait_gone NAME [SECONDS]: waits until no visible window is named NAME.
+qw_wait_gone() {
+  local limit i
+  limit=$(q_limit "${2:-15}")
+  for i in $(seq 1 $((limit * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  q_fail "the window '$1' is still shown after ${limit}s"
 }
 
 # qw_start_saver ARGS...: starts quorvel.scr in the background; sets QW_PID.

@@ -80,7 +80,7 @@ ended() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2
 start_saver() {
   q_start_quorvel /s
   local i
-  for i in $(seq 1 200); do
+  for i in $(seq 1 $(($(q_limit 60) * 10))); do
     (($(saver_windows) == ${#monitors[@]})) && break
     sleep 0.1
   done
@@ -136,7 +136,7 @@ xdotool mousemove "$bx" "$by"
 sleep 1
 q_expect_alive "$Q_PID" "on the third pointer move"
 xdotool mousemove $((bx + 10)) "$by"
-q_expect_exit "$Q_PID" 0 5
+q_expect_exit "$Q_PID" 0 20
 for part in "${parts[@]}"; do
   ended "$part" || q_fail "part $part still runs after the fourth move"
 done
