@@ -13,6 +13,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/linux/host_services.h"
+
 namespace quorvel {
 namespace {
 
@@ -52,7 +54,7 @@ int SharedMoves::Record() {
   return static_cast<int>(moves);
 }
 
-SaverParts::SaverParts() : leader_(getpid()) {
+SaverParts::SaverParts() : seeds_(LocalSecondsSinceMidnight()), leader_(getpid()) {
   BlockChildSignal();
 }
 
@@ -69,6 +71,7 @@ void SaverParts::StartOne(const std::string& part) {
   if (!run_) return;
   // What the leader has buffered must not be written a second time by the part.
   std::fflush(nullptr);
+  const uint32_t seed = seeds_.Next();
   const pid_t pid = fork();
   if (pid < 0) {
     std::fprintf(stderr, "quorvel: cannot start the saver for monitor %s\n", part.c_str());
@@ -86,7 +89,7 @@ void SaverParts::StartOne(const std::string& part) {
   // The part opens its own and never returns into the leader's code.
   close_range(3, kHighestDescriptor, 0);
   moves_.BeginPart();
-  _exit(run_(part));
+  _exit(run_(part, seed));
 }
 
 void SaverParts::Follow(const std::vector<std::string>& parts) {

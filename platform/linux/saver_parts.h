@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/part_seeds.h"
+
 namespace quorvel {
 
 // The pointer moves of the whole saver, on a page every part shares; made before the first fork.
@@ -41,8 +43,9 @@ class SharedMoves {
   uint32_t delivered_ = 0;
 };
 
-// Runs one part in its own process; what it returns is the process's exit status.
-using PartRunner = std::function<int(const std::string& part)>;
+// Runs one part in its own process, its maze seeded from `seed`; what it returns is the process's
+// exit status.
+using PartRunner = std::function<int(const std::string& part, uint32_t seed)>;
 
 class SaverParts {
  public:
@@ -55,8 +58,9 @@ class SaverParts {
 
   SharedMoves& Moves() { return moves_; }
 
-  // Starts a process for each part, which runs `run` and ends with its result. Best called
-  // before the leader connects to its window system.
+  // Starts a process for each part, which runs `run` and ends with its result. Each part, a
+  // restarted one too, is handed a seed of its own (PartSeeds). Best called before the leader
+  // connects to its window system.
   void Start(const std::vector<std::string>& parts, PartRunner run);
   // Ends the parts that are not in `parts` and starts the new ones; the others go on.
   void Follow(const std::vector<std::string>& parts);
@@ -77,6 +81,7 @@ class SaverParts {
   void End(pid_t pid);
 
   SharedMoves moves_;
+  PartSeeds seeds_;
   PartRunner run_;
   pid_t leader_;
   std::map<pid_t, std::string> running_;

@@ -7,6 +7,7 @@
 
 #include <wayland-client.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -45,6 +46,8 @@ struct WaylandLaunch {
   // One part of a saver whose leader holds the claim for it: it neither claims nor looks for a
   // running saver, and holds no instance or title lock.
   bool is_part = false;
+  // The seed a part was handed by the leader; nothing: the clock's.
+  std::optional<uint32_t> seed;
   // The leader's claim, taken before its parts started; none: the backend claims for itself.
   SaverLock* claim = nullptr;
   // For one pointer move seen: how many moves to hand to the core (the whole saver's moves since

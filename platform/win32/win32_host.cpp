@@ -44,6 +44,7 @@ Win32Host::Win32Host(HINSTANCE instance)
   if (std::optional<PartArgument> part = ReadPartArgument(command_tail_);
       part.has_value() && moves_.Open(part->moves)) {
     part_monitor_ = part->monitor;
+    part_seed_ = part->seed;
     command_tail_ = part->rest;
   }
   // Created at start and held for the whole run, so that a later instance finds it.
@@ -135,7 +136,7 @@ void Win32Host::FollowMonitors() {
   const std::vector<RECT> monitors = DisplayMonitors();
   saver_->Cover(monitors.front());
   if (monitors.size() == 1 && parts_ == nullptr) return;
-  if (parts_ == nullptr) parts_ = std::make_unique<MonitorParts>(moves_);
+  if (parts_ == nullptr) parts_ = std::make_unique<MonitorParts>(moves_, Timer());
   parts_->Follow(std::vector<RECT>(monitors.begin() + 1, monitors.end()));
 }
 

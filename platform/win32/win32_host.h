@@ -67,6 +67,7 @@ class Win32Host final : public Host {
   bool PwdChangePasswordA(const std::string& provider, Hwnd parent) override;
 
   RandomSource& Random() override { return random_; }
+  std::optional<uint32_t> HandedSeed() override { return part_seed_; }
   float Timer() override;
   double Monotonic() override { return SteadySeconds(); }
 
@@ -97,6 +98,7 @@ class Win32Host final : public Host {
   HINSTANCE instance_;
   std::string command_tail_;
   std::optional<RECT> part_monitor_;
+  std::optional<uint32_t> part_seed_;
   MoveCounter moves_;
   std::unique_ptr<MonitorParts> parts_;
   bool leader_ = false;  // the full-screen saver of the first monitor

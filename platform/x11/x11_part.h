@@ -3,6 +3,7 @@
 // leader, the other parts, which it follows when the monitors change.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/surface.h"
@@ -17,6 +18,8 @@ struct X11Part {
   // The monitor the window covers; nothing: the whole screen, one window over every monitor.
   std::optional<PixelRect> monitor;
   SharedMoves* moves = nullptr;
+  // The seed a further monitor's part was handed by the leader; nothing: the clock's.
+  std::optional<uint32_t> seed;
   // The leader's answer to the claim, taken before the parts started; nothing: the backend
   // claims for itself.
   std::optional<SaverClaim> claim;
