@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/pacing.h"
 #include "shell/host.h"
@@ -101,6 +102,11 @@ class Win32Host final : public Host {
   std::optional<uint32_t> part_seed_;
   MoveCounter moves_;
   std::unique_ptr<MonitorParts> parts_;
+  // The leader's monitors as it last followed them.
+  std::vector<RECT> monitors_;
+  // A window of the saver was moved or resized off its monitor, and not yet covered again.
+  bool uncovered_ = false;
+  std::chrono::steady_clock::time_point next_monitor_look_{};
   bool leader_ = false;  // the full-screen saver of the first monitor
   HANDLE instance_mutex_ = nullptr;
   HANDLE saver_mutex_ = nullptr;
