@@ -54,6 +54,36 @@ int SharedMoves::Record() {
   return static_cast<int>(moves);
 }
 
+SharedKeyboard::SharedKeyboard() {
+  void* page = mmap(nullptr, sizeof(std::atomic<pid_t>), PROT_READ | PROT_WRITE,
+                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) {
+    holder_ = &own_;
+    return;
+  }
+  shared_ = true;
+  holder_ = new (page) std::atomic<pid_t>(0);
+}
+
+SharedKeyboard::~SharedKeyboard() {
+  if (shared_) munmap(holder_, sizeof(std::atomic<pid_t>));
+}
+
+void SharedKeyboard::Enter() {
+  holder_->store(getpid());
+}
+
+void SharedKeyboard::Leave() {
+  // Another process may have been given the keyboard already: that one holds it now.
+  pid_t self = getpid();
+  holder_->compare_exchange_strong(self, 0);
+}
+
+bool SharedKeyboard::Held() const {
+  const pid_t holder = holder_->load();
+  return holder > 0 && (kill(holder, 0) == 0 || errno == EPERM);
+}
+
 SaverParts::SaverParts() : seeds_(LocalSecondsSinceMidnight()), leader_(getpid()) {
   BlockChildSignal();
 }

@@ -68,6 +68,7 @@ int RunLeader(wl_display* display, WaylandLaunch launch, SettingsStore& store) {
     launch.output = outputs.front();
     outputs.erase(outputs.begin());
   }
+  launch.keyboard = &parts.Keyboard();
   WaylandLaunch part_launch = launch;
   part_launch.claim = nullptr;
   part_launch.is_part = true;

@@ -209,5 +209,29 @@ TEST(SaverPartsTest, EveryPartStartedIsHandedASeedOfItsOwn) {
   EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end());
 }
 
+// The compositor moves the keyboard from the leader's surface to a part's, telling the two in no
+// order: it stays with the saver while a running process of it holds it.
+TEST(SaverPartsTest, TheKeyboardStaysWithTheSaverWhileAProcessOfItHoldsIt) {
+  SharedBoard board;
+  SaverParts parts;
+  SharedKeyboard& keyboard = parts.Keyboard();
+  EXPECT_FALSE(keyboard.Held());
+  keyboard.Enter();
+  EXPECT_TRUE(keyboard.Held());
+  parts.Start({"a"}, [&](const std::string& part, uint32_t) {
+    parts.Keyboard().Enter();
+    return StayingPart(*board, part);
+  });
+  ASSERT_TRUE(WaitFor([&] { return board->pid[0] != 0; }));
+  keyboard.Leave();
+  EXPECT_TRUE(keyboard.Held());
+  // A part that has ended holds nothing, whatever it last said.
+  parts.EndAll();
+  EXPECT_FALSE(keyboard.Held());
+  keyboard.Enter();
+  keyboard.Leave();
+  EXPECT_FALSE(keyboard.Held());
+}
+
 }  // namespace
 }  // namespace quorvel
