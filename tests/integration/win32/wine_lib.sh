@@ -87,9 +87,32 @@ qw_begin_dummy_outputs() {
   wine reg delete "$QW_KEY" /f >/dev/null 2>&1
   wine reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.scr' /f >/dev/null 2>&1
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1
-  qw_wait_listed "${QW_OUTPUT_RECT[DUMMY0]}" yes "DUMMY0 became 800x600"
-  (($# == 3)) && qw_wait_listed "${QW_OUTPUT_RECT[DUMMY1]}" yes "DUMMY1 became $1"
+  # Now and then Wine's desktop starts while the server still reports an output it has just set
+  # as unconnected, and never takes it in later. Nothing of the saver runs yet: Wine is started
+  # afresh until it lists the outputs, a few times at most.
+  local attempt want=("${QW_OUTPUT_RECT[DUMMY0]}")
+  (($# == 3)) && want+=("${QW_OUTPUT_RECT[DUMMY1]}")
+  for attempt in 1 2 3 4 5; do
+    qw_lists "${want[@]}" && break
+    qw_stop_wineserver
+  done
+  qw_wait_listed "${want[0]}" yes "DUMMY0 became 800x600"
+  (($# == 3)) && qw_wait_listed "${want[1]}" yes "DUMMY1 became $1"
   return 0
+}
+
+# qw_lists RECT...: true when, within 5 seconds, Wine lists a monitor of each rectangle.
+qw_lists() {
+  local deadline=$((SECONDS + 5)) listed rect missing
+  while ((SECONDS < deadline)); do
+    xrandr >/dev/null
+    listed=$(wine "$QUORVEL_DISPLAY_CHANGE" --list 2>>"$Q_TMP/wine.log" | tr -d '\r')
+    missing=
+    for rect in "$@"; do grep -qxF "$rect" <<<"$listed" || missing=1; done
+    [[ -z $missing ]] && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 # qw_place_output NAME MODE X Y: the dummy output on in that mode at that place, or off when MODE
