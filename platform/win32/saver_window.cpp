@@ -284,9 +284,12 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!foreground_) return MA_NOACTIVATE;
       break;
     case WM_ACTIVATEAPP:
-      // Only the full-screen window that has the keys; a preview or a further monitor's part
-      // never had them.
-      if (!foreground_ || (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) break;
+      // Only the full-screen window that has the keys: a preview or a further monitor's part
+      // never had them, nor the hidden window of the options dialog's run.
+      if (!foreground_ || !IsWindowVisible(window_) ||
+          (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) {
+        break;
+      }
       if (wparam != FALSE) {
         was_active_ = true;
       } else if (was_active_) {
