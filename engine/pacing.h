@@ -84,6 +84,8 @@ class DefaultRandom final : public RandomSource {
 
 // A seed taken from the clock's reading, so that two runs a moment apart draw different mazes.
 uint32_t SeedFromClock(float seconds_since_midnight);
+// SeedFromClock gives fewer than this many seeds: the milliseconds of a day.
+constexpr uint32_t kClockSeeds = 86'400'000;
 
 class Pacing {
  public:

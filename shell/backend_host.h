@@ -5,6 +5,8 @@
 // pump, and the Windows-shaped calls the core makes, translated into the backend's terms.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/frame_pacer.h"
@@ -51,6 +53,9 @@ class BackendHost final : public Host, private BackendEvents {
   bool PwdChangePasswordA(const std::string&, Hwnd) override { return false; }
 
   RandomSource& Random() override { return random_; }
+  std::optional<uint32_t> HandedSeed() override { return handed_seed_; }
+  // A further monitor's part: its maze is seeded from this instead of the clock.
+  void HandSeed(uint32_t seed) { handed_seed_ = seed; }
   bool HasOpenWindows() override;
   void WaitForEvents() override;
   void WaitForInput(double max_seconds) override;
@@ -81,6 +86,7 @@ class BackendHost final : public Host, private BackendEvents {
   DialogViews& dialogs_;
   std::string command_line_;
   DefaultRandom random_;
+  std::optional<uint32_t> handed_seed_;
   SaverWindowEvents* events_ = nullptr;
   InputQueue inputs_;
   RasterSurface* surface_ = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/frm_ss_main.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/run_cycle.h"
 #include "generators/generators.h"
@@ -37,7 +38,8 @@ void frmSSMain::Initialize() {
   ReadSaverSettings(store_, settings_);
   GenDelay = DelayForSpeed(settings_.GenSpeed);
   SolveDelay = DelayForSpeed(settings_.SolveSpeed);
-  host_.Random().Seed(SeedFromClock(host_.Timer()));
+  const std::optional<uint32_t> handed = host_.HandedSeed();
+  host_.Random().Seed(handed.has_value() ? *handed : SeedFromClock(host_.Timer()));
   FillSchemeColors(SchemeColors);
 }
 

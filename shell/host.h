@@ -132,6 +132,10 @@ class Host : public EventPump, public Clock {
 
   // The uniform source the saver seeds from the clock.
   virtual RandomSource& Random() = 0;
+  // The seed a further monitor's part of the full-screen saver was handed by its leader, in the
+  // clock's place: parts that start within one tick of the clock still draw mazes of their own.
+  // Nothing for every other run.
+  virtual std::optional<uint32_t> HandedSeed() = 0;
 
   // The entry point's event loop: true while a window of the program is open.
   virtual bool HasOpenWindows() = 0;

@@ -13,6 +13,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/linux/host_services.h"
+
 namespace quorvel {
 namespace {
 
@@ -52,7 +54,37 @@ int SharedMoves::Record() {
   return static_cast<int>(moves);
 }
 
-SaverParts::SaverParts() : leader_(getpid()) {
+SharedKeyboard::SharedKeyboard() {
+  void* page = mmap(nullptr, sizeof(std::atomic<pid_t>), PROT_READ | PROT_WRITE,
+                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) {
+    holder_ = &own_;
+    return;
+  }
+  shared_ = true;
+  holder_ = new (page) std::atomic<pid_t>(0);
+}
+
+SharedKeyboard::~SharedKeyboard() {
+  if (shared_) munmap(holder_, sizeof(std::atomic<pid_t>));
+}
+
+void SharedKeyboard::Enter() {
+  holder_->store(getpid());
+}
+
+void SharedKeyboard::Leave() {
+  // Another process may have been given the keyboard already: that one holds it now.
+  pid_t self = getpid();
+  holder_->compare_exchange_strong(self, 0);
+}
+
+bool SharedKeyboard::Held() const {
+  const pid_t holder = holder_->load();
+  return holder > 0 && (kill(holder, 0) == 0 || errno == EPERM);
+}
+
+SaverParts::SaverParts() : seeds_(LocalSecondsSinceMidnight()), leader_(getpid()) {
   BlockChildSignal();
 }
 
@@ -69,6 +101,7 @@ void SaverParts::StartOne(const std::string& part) {
   if (!run_) return;
   // What the leader has buffered must not be written a second time by the part.
   std::fflush(nullptr);
+  const uint32_t seed = seeds_.Next();
   const pid_t pid = fork();
   if (pid < 0) {
     std::fprintf(stderr, "quorvel: cannot start the saver for monitor %s\n", part.c_str());
@@ -86,7 +119,7 @@ void SaverParts::StartOne(const std::string& part) {
   // The part opens its own and never returns into the leader's code.
   close_range(3, kHighestDescriptor, 0);
   moves_.BeginPart();
-  _exit(run_(part));
+  _exit(run_(part, seed));
 }
 
 void SaverParts::Follow(const std::vector<std::string>& parts) {

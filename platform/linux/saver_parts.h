@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/part_seeds.h"
+
 namespace quorvel {
 
 // The pointer moves of the whole saver, on a page every part shares; made before the first fork.
@@ -41,8 +43,33 @@ class SharedMoves {
   uint32_t delivered_ = 0;
 };
 
-// Runs one part in its own process; what it returns is the process's exit status.
-using PartRunner = std::function<int(const std::string& part)>;
+// Which of the saver's processes has the keyboard focus, on a page every part shares; made before
+// the first fork. A process that loses it looks here a moment later: the focus that went to
+// another part of the saver stays with the saver, any other window's ends it. The compositor
+// gives the keyboard to one surface at a time, so one process holds it, and one that has ended
+// holds nothing.
+class SharedKeyboard {
+ public:
+  SharedKeyboard();
+  ~SharedKeyboard();
+  SharedKeyboard(const SharedKeyboard&) = delete;
+  SharedKeyboard& operator=(const SharedKeyboard&) = delete;
+
+  // This process's surface has the keyboard, or has lost it.
+  void Enter();
+  void Leave();
+  // A running process of the saver has the keyboard.
+  bool Held() const;
+
+ private:
+  std::atomic<pid_t>* holder_;
+  bool shared_ = false;
+  std::atomic<pid_t> own_{0};  // where no shared page could be had: this process alone
+};
+
+// Runs one part in its own process, its maze seeded from `seed`; what it returns is the process's
+// exit status.
+using PartRunner = std::function<int(const std::string& part, uint32_t seed)>;
 
 class SaverParts {
  public:
@@ -54,9 +81,11 @@ class SaverParts {
   SaverParts& operator=(const SaverParts&) = delete;
 
   SharedMoves& Moves() { return moves_; }
+  SharedKeyboard& Keyboard() { return keyboard_; }
 
-  // Starts a process for each part, which runs `run` and ends with its result. Best called
-  // before the leader connects to its window system.
+  // Starts a process for each part, which runs `run` and ends with its result. Each part, a
+  // restarted one too, is handed a seed of its own (PartSeeds). Best called before the leader
+  // connects to its window system.
   void Start(const std::vector<std::string>& parts, PartRunner run);
   // Ends the parts that are not in `parts` and starts the new ones; the others go on.
   void Follow(const std::vector<std::string>& parts);
@@ -77,6 +106,8 @@ class SaverParts {
   void End(pid_t pid);
 
   SharedMoves moves_;
+  SharedKeyboard keyboard_;
+  PartSeeds seeds_;
   PartRunner run_;
   pid_t leader_;
   std::map<pid_t, std::string> running_;

@@ -64,13 +64,14 @@ constexpr uint32_t kEvdevToXkb = 8;
 }  // namespace
 
 Seat::Seat(wl_display* display, wl_seat* seat, bool windowed, std::deque<SaverInput>& inputs,
-           OriginOf origin_of, PointerEntered pointer_entered)
+           OriginOf origin_of, PointerEntered pointer_entered, KeyboardFocus keyboard_focus)
     : display_(display),
       seat_(seat),
       windowed_(windowed),
       inputs_(inputs),
       origin_of_(std::move(origin_of)),
       pointer_entered_(std::move(pointer_entered)),
+      keyboard_focus_(std::move(keyboard_focus)),
       xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
@@ -194,6 +195,7 @@ void Seat::Keymap(uint32_t format, int fd, uint32_t size) {
 void Seat::KeyboardEnter(wl_surface* surface, const wl_array* keys) {
   keyboard_over_ = origin_of_(surface).has_value();
   if (!keyboard_over_) return;
+  if (keyboard_focus_) keyboard_focus_(true);
   const bool first_of_new = keyboard_new_;
   keyboard_new_ = false;
   if (!first_of_new || keys == nullptr) return;
@@ -204,7 +206,9 @@ void Seat::KeyboardEnter(wl_surface* surface, const wl_array* keys) {
 }
 
 void Seat::KeyboardLeave() {
+  const bool was_over = keyboard_over_;
   keyboard_over_ = false;
+  if (was_over && keyboard_focus_) keyboard_focus_(false);
 }
 
 void Seat::Key(uint32_t key, uint32_t state) {

@@ -34,11 +34,13 @@ class Seat {
   using OriginOf = std::function<std::optional<std::pair<double, double>>(wl_surface*)>;
   // The pointer has entered a surface of the saver: the host sets its cursor there.
   using PointerEntered = std::function<void()>;
+  // The keyboard focus has come to a surface of the saver (true), or left it (false).
+  using KeyboardFocus = std::function<void(bool)>;
 
   // In the windowed mode only Escape and q end the run (as a close); the mouse and the touch
   // screen end nothing. The display is the one the seat belongs to; binds are flushed through it.
   Seat(wl_display* display, wl_seat* seat, bool windowed, std::deque<SaverInput>& inputs,
-       OriginOf origin_of, PointerEntered pointer_entered);
+       OriginOf origin_of, PointerEntered pointer_entered, KeyboardFocus keyboard_focus = {});
   ~Seat();
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
@@ -72,6 +74,7 @@ class Seat {
   std::deque<SaverInput>& inputs_;
   OriginOf origin_of_;
   PointerEntered pointer_entered_;
+  KeyboardFocus keyboard_focus_;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   wl_touch* touch_ = nullptr;

@@ -13,6 +13,9 @@ constexpr int kDefaultWindowWidth = 800;
 constexpr int kDefaultWindowHeight = 600;
 // How long drawing waits for the compositor to let go of the image to be drawn into next.
 constexpr std::chrono::milliseconds kLongestReleaseWait{100};
+// How long after the keyboard focus left a surface of the saver another of its surfaces may take
+// it (the compositor tells the two processes apart, in no order), before the saver ends.
+constexpr std::chrono::milliseconds kKeyboardGrace{500};
 constexpr uint32_t kDamageBufferSince = 4;
 
 }  // namespace
@@ -49,7 +52,8 @@ void WaylandBackend::OutputAnnounced(uint32_t name, uint32_t version, wl_output*
 void WaylandBackend::SeatAnnounced(wl_seat* seat) {
   seat_ = std::make_unique<Seat>(
       connection_.Display(), seat, launch_.windowed, arrived_,
-      [this](wl_surface* s) { return OriginOf(s); }, [this] { ApplyCursor(); });
+      [this](wl_surface* s) { return OriginOf(s); }, [this] { ApplyCursor(); },
+      [this](bool here) { KeyboardFocus(here); });
 }
 
 SaverClaim WaylandBackend::ClaimFullScreenSaver() {
@@ -284,8 +288,27 @@ void WaylandBackend::Read(int timeout_ms) {
   if (outputs_.Changed() && !connection_.Unusable()) FollowOutputs();
 }
 
+void WaylandBackend::KeyboardFocus(bool here) {
+  if (launch_.windowed || launch_.keyboard == nullptr) return;
+  if (here) {
+    launch_.keyboard->Enter();
+    keyboard_left_.reset();
+  } else {
+    launch_.keyboard->Leave();
+    keyboard_left_ = std::chrono::steady_clock::now();
+  }
+}
+
+void WaylandBackend::FollowKeyboard() {
+  if (!keyboard_left_.has_value()) return;
+  if (std::chrono::steady_clock::now() - *keyboard_left_ < kKeyboardGrace) return;
+  keyboard_left_.reset();
+  if (!launch_.keyboard->Held() && WindowLives()) arrived_.push_back(SaverInput::KeyDown);
+}
+
 void WaylandBackend::ReadEvents(BackendEvents& events, bool ask_system) {
   if (ask_system) Read(0);
+  FollowKeyboard();
   if (connection_.Unusable() && WindowLives()) {
     // A compositor that went away takes the saver's windows with it.
     life_ = Life::kVanished;
@@ -315,6 +338,12 @@ int WaylandBackend::WaitLimitMs(int wanted_ms) const {
   // Changes that wait for a frame callback go at the latest when it is no longer waited for.
   const bool awaits_frame = std::any_of(
       views_.begin(), views_.end(), [](const auto& v) { return Presentation::AwaitsFrame(*v); });
+  // A focus that left is looked after once its grace has passed.
+  if (keyboard_left_.has_value()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        *keyboard_left_ + kKeyboardGrace - std::chrono::steady_clock::now());
+    wanted_ms = std::clamp(static_cast<int>(left.count()), 0, wanted_ms);
+  }
   if (!awaits_frame) return wanted_ms;
   return std::min(wanted_ms, static_cast<int>(Presentation::kLongestFrameWait.count()));
 }

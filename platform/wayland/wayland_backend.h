@@ -7,6 +7,8 @@
 
 #include <wayland-client.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "platform/linux/host_services.h"
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/saver_lock.h"
+#include "platform/linux/saver_parts.h"
 #include "platform/linux/title_lock.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/cursor.h"
@@ -45,8 +48,13 @@ struct WaylandLaunch {
   // One part of a saver whose leader holds the claim for it: it neither claims nor looks for a
   // running saver, and holds no instance or title lock.
   bool is_part = false;
+  // The seed a part was handed by the leader; nothing: the clock's.
+  std::optional<uint32_t> seed;
   // The leader's claim, taken before its parts started; none: the backend claims for itself.
   SaverLock* claim = nullptr;
+  // Which of the saver's processes has the keyboard focus; none: the focus is not followed (the
+  // windowed mode). The full-screen saver ends when the focus leaves it for another window.
+  SharedKeyboard* keyboard = nullptr;
   // For one pointer move seen: how many moves to hand to the core (the whole saver's moves since
   // this process last handed any on); none: one.
   std::function<int()> record_move;
@@ -153,6 +161,11 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   void AwaitDrawable();
   // How long a wait may block when it would block `wanted_ms`.
   int WaitLimitMs(int wanted_ms) const;
+  // The keyboard focus came to this process's surface, or left it.
+  void KeyboardFocus(bool here);
+  // A while after the focus left, no surface of the saver has it: another window took the keys,
+  // and the saver ends as on a key.
+  void FollowKeyboard();
 
   WaylandLaunch launch_;
   std::optional<InstanceLock> lock_;
@@ -165,6 +178,9 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   std::deque<SaverInput> arrived_;
   std::unique_ptr<Seat> seat_;
   std::optional<WaylandCursor> cursor_;
+  // When the keyboard focus left this process's surface, while no surface of the saver is known
+  // to have it since.
+  std::optional<std::chrono::steady_clock::time_point> keyboard_left_;
   bool pointer_hidden_ = false;
 
   BackendEvents* events_ = nullptr;

@@ -34,6 +34,7 @@ RunEnd RunSaver(wl_display* display, const WaylandLaunch& launch, SettingsStore&
   GtkDialogs dialogs;
   WaylandBackend backend(display, launch);
   BackendHost host(backend, dialogs, launch.command_line, static_cast<uint32_t>(getpid()));
+  if (launch.seed.has_value()) host.HandSeed(*launch.seed);
   Program program(host, store, settings);
   end.status = program.Run();
   end.signal = backend.ClosingSignal();
@@ -68,16 +69,18 @@ int RunLeader(wl_display* display, WaylandLaunch launch, SettingsStore& store) {
     launch.output = outputs.front();
     outputs.erase(outputs.begin());
   }
+  launch.keyboard = &parts.Keyboard();
   WaylandLaunch part_launch = launch;
   part_launch.claim = nullptr;
   part_launch.is_part = true;
   SharedMoves& moves = parts.Moves();
   part_launch.record_move = [&moves] { return moves.Record(); };
-  parts.Start(outputs, [&](const std::string& output) {
+  parts.Start(outputs, [&](const std::string& output, uint32_t seed) {
     wl_display* own = ConnectWayland();
     if (own == nullptr) return EXIT_FAILURE;
     WaylandLaunch one = part_launch;
     one.output = output;
+    one.seed = seed;
     return Finish(RunSaver(own, one, store), false);
   });
   launch.record_move = part_launch.record_move;

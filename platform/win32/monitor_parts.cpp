@@ -61,7 +61,7 @@ std::vector<RECT> DisplayMonitors() {
   return rects;
 }
 
-MonitorParts::MonitorParts(MoveCounter& moves) : moves_(moves) {
+MonitorParts::MonitorParts(MoveCounter& moves, float clock) : moves_(moves), seeds_(clock) {
   job_ = CreateJobObjectA(nullptr, nullptr);
   if (job_ == nullptr) return;
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
@@ -91,7 +91,8 @@ void MonitorParts::Start(const RECT& monitor) {
   HANDLE moves = moves_.Share();
   const std::wstring path = OwnPath();
   if (job_ == nullptr || moves == nullptr || path.empty()) return;
-  const std::string argument = PartArgumentText(monitor, moves);
+  // Every part started, a restarted one too, draws from a seed of its own.
+  const std::string argument = PartArgumentText(monitor, moves, seeds_.Next());
   std::wstring command = L"\"" + path + L"\"" + kSaverSwitch;
   command.append(argument.begin(), argument.end());
   STARTUPINFOW startup{};

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "shell/part_seeds.h"
+
 #include "platform/win32/move_counter.h"
 #include "platform/win32/windows_api.h"
 
@@ -19,7 +21,8 @@ std::vector<RECT> DisplayMonitors();
 
 class MonitorParts final {
  public:
-  explicit MonitorParts(MoveCounter& moves);
+  // `clock`: the leader's reading of the clock, from which the parts' seeds follow.
+  MonitorParts(MoveCounter& moves, float clock);
   // Every part ends with the leader's saver.
   ~MonitorParts();
   MonitorParts(const MonitorParts&) = delete;
@@ -45,6 +48,7 @@ class MonitorParts final {
   static void End(Part& part);
 
   MoveCounter& moves_;
+  PartSeeds seeds_;
   HANDLE job_ = nullptr;
   std::vector<Part> running_;
   std::vector<RECT> ended_;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kFlag = " --quorvel-part=";
 constexpr char kSeparator = ',';
-constexpr std::size_t kFields = 5;
+constexpr std::size_t kFields = 6;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -17,11 +17,11 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-std::string PartArgumentText(const RECT& monitor, HANDLE moves) {
+std::string PartArgumentText(const RECT& monitor, HANDLE moves, uint32_t seed) {
   return std::string(kFlag) + std::to_string(monitor.left) + kSeparator +
          std::to_string(monitor.top) + kSeparator + std::to_string(monitor.right) + kSeparator +
          std::to_string(monitor.bottom) + kSeparator +
-         std::to_string(reinterpret_cast<uintptr_t>(moves));
+         std::to_string(reinterpret_cast<uintptr_t>(moves)) + kSeparator + std::to_string(seed);
 }
 
 std::optional<PartArgument> ReadPartArgument(std::string_view tail) {
@@ -46,10 +46,12 @@ std::optional<PartArgument> ReadPartArgument(std::string_view tail) {
     if (values[i] < INT32_MIN || values[i] > INT32_MAX) return std::nullopt;
   }
   if (values[2] <= values[0] || values[3] <= values[1] || values[4] <= 0) return std::nullopt;
+  if (values[5] < 0 || values[5] > UINT32_MAX) return std::nullopt;
   PartArgument part;
   part.monitor = RECT{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]),
                       static_cast<LONG>(values[2]), static_cast<LONG>(values[3])};
   part.moves = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(values[4]));
+  part.seed = static_cast<uint32_t>(values[5]);
   part.rest = std::string(tail.substr(0, at));
   return part;
 }

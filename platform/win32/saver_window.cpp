@@ -1,13 +1,14 @@
 #include "platform/win32/saver_window.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "platform/win32/dib_pixels.h"
 
 namespace quorvel {
 namespace {
 
-constexpr const char* kClassName = "QuorvelSaverWindow";
+constexpr char kClassName[] = "QuorvelSaverWindow";
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
 constexpr int kBitsPerPixel = 32;
 
@@ -97,6 +98,8 @@ void SaverWindow::SetTitle(const std::string& title) {
 }
 
 void SaverWindow::Cover(const RECT& area) {
+  covers_ = area;
+  uncovered_ = false;
   SetWindowPos(window_, nullptr, area.left, area.top, area.right - area.left,
                area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -104,6 +107,28 @@ void SaverWindow::Cover(const RECT& area) {
 void SaverWindow::TakeForeground() {
   if (window_ == nullptr || inputs_.Closed() || !IsWindowVisible(window_)) return;
   if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) SetForegroundWindow(window_);
+}
+
+void SaverWindow::FollowActivation() {
+  if (!deactivated_) return;
+  deactivated_ = false;
+  if (window_ == nullptr || inputs_.Closed()) return;
+  // Asked here, from the pump, rather than while the activation moves: by now the system names
+  // the window that has it.
+  HWND now = GetForegroundWindow();
+  char name[sizeof(kClassName) + 1] = {};
+  if (now != nullptr && GetClassNameA(now, name, sizeof(name)) > 0 &&
+      std::strcmp(name, kClassName) == 0) {
+    TakeForeground();
+    return;
+  }
+  Record(SaverInput::KeyDown);
+}
+
+bool SaverWindow::TakeUncovered() {
+  const bool uncovered = uncovered_;
+  uncovered_ = false;
+  return uncovered && !inputs_.Closed();
 }
 
 bool SaverWindow::TakeDisplayChange() {
@@ -258,6 +283,19 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // the leader's window: were the part to take it, it would go to no window with the part.
       if (!foreground_) return MA_NOACTIVATE;
       break;
+    case WM_ACTIVATEAPP:
+      // Only the full-screen window that has the keys: a preview or a further monitor's part
+      // never had them, nor the hidden window of the options dialog's run.
+      if (!foreground_ || !IsWindowVisible(window_) ||
+          (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) != 0) {
+        break;
+      }
+      if (wparam != FALSE) {
+        was_active_ = true;
+      } else if (was_active_) {
+        deactivated_ = true;
+      }
+      break;
     case WM_CLOSE:
       // The core decides: QueryUnload shows the cursor and ends the program.
       Record(SaverInput::Close);
@@ -276,6 +314,13 @@ LRESULT SaverWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DISPLAYCHANGE:
       // Monitors added, removed or changed: the host lays the saver out over them again.
       if ((GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) display_changed_ = true;
+      break;
+    case WM_WINDOWPOSCHANGED:
+      // Only recorded: the host covers the monitor again from the pump, at its own pace.
+      if (covers_.has_value() && (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD) == 0) {
+        RECT now{};
+        if (GetWindowRect(window_, &now) && EqualRect(&now, &*covers_) == 0) uncovered_ = true;
+      }
       break;
     case WM_ERASEBKGND:
       // WM_PAINT paints every pixel itself once the surface is attached.

@@ -9,6 +9,7 @@
 // WM_PAINT repaints from the same image.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/frame_pacer.h"
@@ -45,8 +46,15 @@ class SaverWindow final {
   void SetTitle(const std::string& title);
   // The full-screen state of this window: it covers the rectangle (a monitor's) exactly.
   void Cover(const RECT& area);
+  // True once after the system has moved or resized the full-screen window off the rectangle it
+  // was given to cover (Wine does so when the monitors change, and says nothing else).
+  bool TakeUncovered();
   // The keys come to this window again, if it is shown full screen and open.
   void TakeForeground();
+  // Another program's window has taken the activation from this full-screen window since the
+  // last look: the keys now go to a window the user sees, and the saver ends as on a key. A
+  // window of the saver's own (another monitor's part) that took it gives it back instead.
+  void FollowActivation();
   // True once after the system has said that the monitors changed, for a full-screen window.
   bool TakeDisplayChange();
   // Queues the moves other windows of the saver have added to the count since the last look.
@@ -88,6 +96,10 @@ class SaverWindow final {
   uint32_t moves_delivered_ = 0;
   bool foreground_ = true;
   bool display_changed_ = false;
+  std::optional<RECT> covers_;
+  bool uncovered_ = false;
+  bool was_active_ = false;
+  bool deactivated_ = false;
   HWND window_ = nullptr;
   InputQueue inputs_;
   bool activation_queued_ = false;

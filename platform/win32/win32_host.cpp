@@ -31,10 +31,18 @@ constexpr double kLongestWaitSeconds = 60.0;
 // The pump asks the system for messages at most this often: a fast animation pumps once per step,
 // far more often, and each asking is a round trip to the window system.
 constexpr std::chrono::milliseconds kPollInterval{1};
+// How often a full-screen saver looks whether its monitors have changed behind its back. A look
+// asks the system for every monitor: a fraction of a second keeps it cheap, and still soon.
+constexpr std::chrono::milliseconds kMonitorLookInterval{250};
 // VerifyScreenSavePwd lets the saver end when the low word of its result is not zero.
 constexpr uint32_t kVerdictLowWord = 0xFFFF;
 
 static_assert(sizeof(OSVERSIONINFOA) == sizeof(OsVersionInfo));
+
+bool SameMonitors(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != 0; });
+}
 
 }  // namespace
 
@@ -44,6 +52,7 @@ Win32Host::Win32Host(HINSTANCE instance)
   if (std::optional<PartArgument> part = ReadPartArgument(command_tail_);
       part.has_value() && moves_.Open(part->moves)) {
     part_monitor_ = part->monitor;
+    part_seed_ = part->seed;
     command_tail_ = part->rest;
   }
   // Created at start and held for the whole run, so that a later instance finds it.
@@ -133,20 +142,36 @@ void Win32Host::SetSaverMaximized() {
 
 void Win32Host::FollowMonitors() {
   const std::vector<RECT> monitors = DisplayMonitors();
+  monitors_ = monitors;
   saver_->Cover(monitors.front());
   if (monitors.size() == 1 && parts_ == nullptr) return;
-  if (parts_ == nullptr) parts_ = std::make_unique<MonitorParts>(moves_);
+  if (parts_ == nullptr) parts_ = std::make_unique<MonitorParts>(moves_, Timer());
   parts_->Follow(std::vector<RECT>(monitors.begin() + 1, monitors.end()));
 }
 
 void Win32Host::FollowParts() {
   if (saver_ == nullptr) return;
   // Only the leader follows the monitors: it ends or restarts a part whose monitor changed.
-  if (saver_->TakeDisplayChange() && leader_) {
+  // Windows says when they change; Wine does not, and moves or resizes the windows instead, so
+  // the leader also looks at the list now and then, and a window off its monitor covers it again.
+  bool follow = saver_->TakeDisplayChange() && leader_;
+  uncovered_ = saver_->TakeUncovered() || uncovered_;
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= next_monitor_look_ && (leader_ || IsPart())) {
+    next_monitor_look_ = now + kMonitorLookInterval;
+    if (leader_) {
+      follow = follow || uncovered_ || !SameMonitors(DisplayMonitors(), monitors_);
+    } else if (uncovered_) {
+      saver_->Cover(*part_monitor_);
+    }
+    uncovered_ = false;
+  }
+  if (follow) {
     FollowMonitors();
     // A window manager may have given the keyboard to a part that has gone.
     saver_->TakeForeground();
   }
+  saver_->FollowActivation();
   if (parts_ != nullptr && parts_->TakeEnded()) saver_->RecordElsewhere();
   saver_->CatchUpMoves();
 }

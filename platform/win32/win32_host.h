@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/pacing.h"
 #include "shell/host.h"
@@ -67,6 +68,7 @@ class Win32Host final : public Host {
   bool PwdChangePasswordA(const std::string& provider, Hwnd parent) override;
 
   RandomSource& Random() override { return random_; }
+  std::optional<uint32_t> HandedSeed() override { return part_seed_; }
   float Timer() override;
   double Monotonic() override { return SteadySeconds(); }
 
@@ -97,8 +99,14 @@ class Win32Host final : public Host {
   HINSTANCE instance_;
   std::string command_tail_;
   std::optional<RECT> part_monitor_;
+  std::optional<uint32_t> part_seed_;
   MoveCounter moves_;
   std::unique_ptr<MonitorParts> parts_;
+  // The leader's monitors as it last followed them.
+  std::vector<RECT> monitors_;
+  // A window of the saver was moved or resized off its monitor, and not yet covered again.
+  bool uncovered_ = false;
+  std::chrono::steady_clock::time_point next_monitor_look_{};
   bool leader_ = false;  // the full-screen saver of the first monitor
   HANDLE instance_mutex_ = nullptr;
   HANDLE saver_mutex_ = nullptr;

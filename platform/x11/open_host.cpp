@@ -14,7 +14,9 @@ class Session final : public X11Session {
  public:
   Session(Display* display, const LaunchArgs& launch, DialogViews& dialogs, const X11Part& part)
       : backend_(display, launch, part),
-        host_(backend_, dialogs, launch.command_line, static_cast<uint32_t>(getpid())) {}
+        host_(backend_, dialogs, launch.command_line, static_cast<uint32_t>(getpid())) {
+    if (part.seed.has_value()) host_.HandSeed(*part.seed);
+  }
 
   Host& host() override { return host_; }
   int ClosingSignal() const override { return backend_.ClosingSignal(); }

@@ -111,9 +111,10 @@ int RunOnX11(const LaunchArgs& launch, SettingsStore& store) {
     leader.parts = &parts;
     std::vector<std::string> others;
     for (std::size_t i = 1; i < monitors.size(); ++i) others.push_back(MonitorText(monitors[i]));
-    parts.Start(others, [&](const std::string& text) {
+    parts.Start(others, [&](const std::string& text, uint32_t seed) {
       X11Part part;
       part.monitor = ParseMonitorText(text);
+      part.seed = seed;
       part.moves = &parts.Moves();
       part.claim = SaverClaim::Claimed;
       part.leader = leader.leader;

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/surface.h"
@@ -20,6 +21,8 @@ struct X11Part {
   // The monitor the window covers; nothing: the whole screen, one window over every monitor.
   std::optional<PixelRect> monitor;
   SharedMoves* moves = nullptr;
+  // The seed a further monitor's part was handed by the leader; nothing: the clock's.
+  std::optional<uint32_t> seed;
   // The leader's answer to the claim, taken before the parts started; nothing: the backend
   // claims for itself.
   std::optional<SaverClaim> claim;

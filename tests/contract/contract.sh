@@ -14,6 +14,8 @@
 #   c_start saver|window, c_start_resizable W H, c_start_whole (a mode that shows the whole
 #                      maze on screen), c_wait_picture [SECONDS], c_shot FILE
 #   c_key, c_click, c_move, c_burst INPUT... (move or key, queued together), c_close, c_term
+#   c_key_down, c_key_up, c_button_down, c_button_up: a key or the first button pressed and held,
+#                      and let go
 #   c_running, c_wait_end SECONDS (sets C_STATUS)
 #   c_window_move, c_window_restack, c_window_resize W H, c_pointer (hidden or visible)
 #   c_watch SECONDS FILE the milliseconds at which the saver's picture changed (unless
@@ -24,7 +26,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 backend=${1:?usage: contract.sh BACKEND [BEHAVIOUR]}
 
 behaviours=(shown_before_wait pointer_hidden_in_saver move_is_no_resize input_in_order
-  fourth_move_ends close_and_signal untrusted_locks long_texts)
+  fourth_move_ends press_ends close_and_signal untrusted_locks long_texts)
 
 if (($# == 1)); then
   if [[ $backend == web ]] && [[ ! -f ${QUORVEL_WEB_SITE:-}/quorvel.wasm ||
@@ -273,6 +275,26 @@ fourth_move_ends() {
   expect_running "on the third pointer move"
   c_move
   expect_ends 0 "the fourth pointer move"
+}
+
+# The press ends the saver, not the release: a key pressed and held ends it with status 0 before
+# it is let go, and so does a button pressed and held.
+press_ends() {
+  c_begin
+  local input end
+  for input in key button; do
+    c_start saver
+    c_wait_picture
+    "c_${input}_down"
+    end=$((SECONDS + 20))
+    while c_running && ((SECONDS < end)); do sleep 0.1; done
+    if c_running; then
+      "c_${input}_up"
+      q_fail "a $input pressed and held for 20s did not end the saver"
+    fi
+    "c_${input}_up"
+    expect_ends 0 "a $input pressed and held"
+  done
 }
 
 # A close request ends the saver with status 0; SIGTERM ends it the way the program does.

@@ -2,7 +2,8 @@
 // on standard input, each answered by one line on standard output ("ok [VALUE]" or "error TEXT").
 //   node web_driver.mjs SITE_DIR
 // Commands: begin (a fresh page with empty storage), store KEY TEXT, viewport W H, start, shot FILE, key, click,
-// move, burst INPUT..., close, running, pointer, settings, watch SECONDS.
+// keydown, keyup, buttondown, buttonup (a key or the left button held, and let go), move,
+// burst INPUT..., close, running, pointer, settings, watch SECONDS.
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -50,6 +51,13 @@ const commands = {
   },
   async key() { await page.keyboard.press('KeyA'); },
   async click() { await page.mouse.click(300, 200); },
+  async keydown() { await page.keyboard.down('KeyA'); },
+  async keyup() { await page.keyboard.up('KeyA'); },
+  async buttondown() {
+    await page.mouse.move(300, 200);
+    await page.mouse.down();
+  },
+  async buttonup() { await page.mouse.up(); },
   async move() { await move(); },
   // Inputs recorded in one go, before the page's program runs again.
   async burst(...inputs) {

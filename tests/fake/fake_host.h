@@ -54,6 +54,7 @@ class FakeHost final : public Host {
   double steady = 0.0;      // the steady clock's seconds; only waits that pass time move it
   int max_pumps = 1000000;  // then ScriptExhausted
   ScriptedRandom random;
+  std::optional<uint32_t> handed_seed;  // a further monitor's part's
   // Each input fires once the pump count has reached its pump number.
   void At(int pump, Input input);
   // The window takes this client size once the pump count has reached `pump`, and records Resize.
@@ -114,6 +115,7 @@ class FakeHost final : public Host {
   std::optional<int32_t> VerifyScreenSavePwd(Hwnd window) override;
   bool PwdChangePasswordA(const std::string& provider, Hwnd parent) override;
   RandomSource& Random() override { return random; }
+  std::optional<uint32_t> HandedSeed() override { return handed_seed; }
   bool HasOpenWindows() override { return (saver_created && !saver_closed) || options_shown; }
   void WaitForEvents() override {}
   void PumpEvents() override;

@@ -269,3 +269,33 @@ q_start_openbox() {
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || q_fail "openbox did not start"
 }
+
+# q_twins_differ SHOOT A B NAME: with screenshots taken by the command SHOOT FILE, waits (within
+# a minute) until the crops A and B (WxH+X+Y) of two equal monitors both show a maze that stands
+# still over two screenshots (a pause: the maze is drawn), then fails when the two are the same
+# picture. The pair is kept as $Q_TMP/NAME-a.png and NAME-b.png.
+q_twins_differ() {
+  local shoot=$1 a=$2 b=$3 name=$4 deadline=$((SECONDS + 60)) shot=$Q_TMP/$4.png still=
+  local now_a=$Q_TMP/$4-a.png now_b=$Q_TMP/$4-b.png was_a=$Q_TMP/$4-was-a.png was_b=$Q_TMP/$4-was-b.png
+  rm -f "$was_a" "$was_b"
+  while ((SECONDS < deadline)); do
+    "$shoot" "$shot"
+    convert "$shot" -crop "$a" +repage "$now_a"
+    convert "$shot" -crop "$b" +repage "$now_b"
+    if q_shows_maze "$now_a" && q_shows_maze "$now_b" && [[ -f $was_a ]] &&
+      q_same_picture "$now_a" "$was_a" && q_same_picture "$now_b" "$was_b"; then
+      still=1
+      break
+    fi
+    mv "$now_a" "$was_a"
+    mv "$now_b" "$was_b"
+    sleep 0.2
+  done
+  [[ -n $still ]] || q_fail "$name: no maze stood still on both monitors within 60s"
+  q_same_picture "$now_a" "$now_b" &&
+    q_fail "$name: both monitors show the same picture ($now_a, $now_b)"
+  return 0
+}
+
+# q_same_picture FILE FILE: true when the two images have the same size and pixels.
+q_same_picture() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }

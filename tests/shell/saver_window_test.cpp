@@ -141,6 +141,17 @@ TEST(SaverWindow, InitializeSetsThePausesAndSeedsTheRandomSourceFromTheClock) {
   EXPECT_EQ(run.host.random.seeds[0], SeedFromClock(45296.5F));
 }
 
+// A further monitor's part, started within the same tick of the clock as the leader, seeds from
+// what the leader handed it.
+TEST(SaverWindow, APartSeedsTheRandomSourceFromItsHandedSeed) {
+  ProgramRun run("/s");
+  run.host.clock = 45296.5;
+  run.host.clock_per_pump = 0.0;
+  run.host.handed_seed = 123456789U;
+  run.program.Main();
+  EXPECT_EQ(run.host.random.seeds, std::vector<uint32_t>{123456789U});
+}
+
 // A stored Algorithm that names no generator still gets a maze carved: a wall opens somewhere.
 TEST(SaverWindow, AnAlgorithmOutOfRangeStillCarvesAMaze) {
   for (const char* stored : {"4", "-1", "1e1", "3.5"}) {

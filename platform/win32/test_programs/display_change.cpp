@@ -3,10 +3,12 @@
 // monitor's size and depth. Wine changes its list of monitors when the X server's do, but sends
 // no such message itself; the hot-plug test sends it after each change. First it prints the
 // monitors as the system lists them, "LEFT,TOP,RIGHT,BOTTOM" a line, so that the test sees
-// when the system has taken the change in.
+// when the system has taken the change in. With the argument "--list" it only prints them, as
+// under Wine, which tells no program.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +26,10 @@ BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   EnumDisplayMonitors(nullptr, nullptr, &PrintMonitor, 0);
   std::fflush(stdout);
+  if (argc > 1 && std::strcmp(argv[1], "--list") == 0) return 0;
   HDC screen = GetDC(nullptr);
   const int depth = GetDeviceCaps(screen, BITSPIXEL);
   ReleaseDC(nullptr, screen);

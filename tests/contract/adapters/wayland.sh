@@ -86,6 +86,15 @@ c_click() {
   q_cursor press button1
   q_cursor release button1
 }
+# The virtual keyboard holds the key as long as wtype runs: its end cannot pass for a release.
+c_key_down() {
+  q_nobody_bg wtype -P Shift_L -s 120000
+  C_HOLDER=$!
+  q_track "$C_HOLDER"
+}
+c_key_up() { kill "$C_HOLDER" 2>/dev/null; wait "$C_HOLDER" 2>/dev/null; return 0; }
+c_button_down() { q_cursor press button1; }
+c_button_up() { q_cursor release button1; }
 c_move() {
   q_cursor move 10 3
   sleep 0.3

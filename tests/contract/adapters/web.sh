@@ -49,6 +49,10 @@ c_shot() { c_web shot "$1" >/dev/null; }
 c_keep_shot() { [[ -n ${QUORVEL_SHOTS:-} ]] && cp "$1" "$QUORVEL_SHOTS/web-$2"; return 0; }
 c_key() { c_web key >/dev/null; }
 c_click() { c_web click >/dev/null; }
+c_key_down() { c_web keydown >/dev/null; }
+c_key_up() { c_web keyup >/dev/null; }
+c_button_down() { c_web buttondown >/dev/null; }
+c_button_up() { c_web buttonup >/dev/null; }
 c_move() {
   c_web move >/dev/null
   sleep 0.3

@@ -4,6 +4,10 @@
 # PAUSE seconds, so that the system reports it on its own.
 c_key() { xdotool key "$C_KEY"; }
 c_click() { xdotool click 1; }
+c_key_down() { xdotool keydown "$C_KEY"; }
+c_key_up() { xdotool keyup "$C_KEY"; }
+c_button_down() { xdotool mousedown 1; }
+c_button_up() { xdotool mouseup 1; }
 c_move_target() {
   local x y dx dy
   read -r x y dx dy _ <<<"$C_MOVE"

@@ -70,56 +70,114 @@ qw_begin_monitors() {
   qw_stop_wineserver
 }
 
-# qw_begin_dummy_outputs: qw_begin on a private Xorg server of the dummy driver instead of Xvfb,
-# whose outputs DUMMY0, DUMMY1... a test switches on, off and to other modes (qw_set_output) as
-# monitors are plugged in, unplugged and changed; Wine follows them through RandR. Only DUMMY0
-# is on, at 800x600, and the desktop is in QW_DESKTOP_COLOR. A machine without Xorg's dummy
-# driver, or a run without root, skips the test.
+# qw_begin_dummy_outputs [MODE X Y]: qw_begin on a private Xorg server of the dummy driver
+# instead of Xvfb, whose outputs DUMMY0, DUMMY1... a test switches on, off and to other modes
+# (qw_set_output) as monitors are plugged in, unplugged and changed; Wine follows them through
+# RandR. DUMMY0 is on, at 800x600, DUMMY1 in MODE at X,Y when given, and the desktop is in
+# QW_DESKTOP_COLOR. A machine without Xorg's dummy driver, or a run without root, skips the
+# test: a tool missing, not a fault of the saver.
 qw_begin_dummy_outputs() {
   [[ -d $WINEPREFIX/drive_c ]] || q_fail "the Wine prefix $WINEPREFIX was not set up"
   qw_stop_wineserver
   q_start_xorg 1600x600
   xsetroot -solid "rgb:ff/00/ff" || q_fail "could not colour the desktop"
-  qw_set_output DUMMY0 800x600 0 0
+  # Set before Wine starts, which then lists them from its start.
+  qw_place_output DUMMY0 800x600 0 0
+  (($# == 3)) && qw_place_output DUMMY1 "$@"
   wine reg delete "$QW_KEY" /f >/dev/null 2>&1
   wine reg delete 'HKCU\Software\Wine\AppDefaults\quorvel.scr' /f >/dev/null 2>&1
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1
+  # Now and then Wine's desktop starts while the server still reports an output it has just set
+  # as unconnected, and never takes it in later. Nothing of the saver runs yet: Wine is started
+  # afresh until it lists the outputs, a few times at most.
+  local attempt want=("${QW_OUTPUT_RECT[DUMMY0]}")
+  (($# == 3)) && want+=("${QW_OUTPUT_RECT[DUMMY1]}")
+  for attempt in 1 2 3 4 5; do
+    qw_lists "${want[@]}" && break
+    qw_stop_wineserver
+  done
+  qw_wait_listed "${want[0]}" yes "DUMMY0 became 800x600"
+  (($# == 3)) && qw_wait_listed "${want[1]}" yes "DUMMY1 became $1"
   return 0
 }
 
-# qw_set_output NAME MODE X Y: switches the dummy output on in that mode at that place, or off
-# when MODE is "off", waits until Wine lists the monitors so, and tells the programs that the
-# monitors have changed, as Windows would.
+# qw_lists RECT...: true when, within 5 seconds, Wine lists a monitor of each rectangle.
+qw_lists() {
+  local deadline=$((SECONDS + 5)) listed rect missing
+  while ((SECONDS < deadline)); do
+    xrandr >/dev/null
+    listed=$(wine "$QUORVEL_DISPLAY_CHANGE" --list 2>>"$Q_TMP/wine.log" | tr -d '\r')
+    missing=
+    for rect in "$@"; do grep -qxF "$rect" <<<"$listed" || missing=1; done
+    [[ -z $missing ]] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# qw_place_output NAME MODE X Y: the dummy output on in that mode at that place, or off when MODE
+# is "off"; leaves its rectangle as Wine lists it in QW_RECT.
 declare -A QW_OUTPUT_RECT
-qw_set_output() {
-  : "${QUORVEL_DISPLAY_CHANGE:?set by CMake}"
-  local rect present=yes listed i
+qw_place_output() {
   if [[ $2 == off ]]; then
     xrandr --output "$1" --off || q_fail "could not switch $1 off"
-    rect=${QW_OUTPUT_RECT[$1]:?$1 was not on} present=no
+    QW_RECT=${QW_OUTPUT_RECT[$1]:?$1 was not on}
   else
     xrandr --addmode "$1" "$2" 2>/dev/null
     xrandr --output "$1" --mode "$2" --pos "${3}x$4" || q_fail "could not set $1 to $2+$3+$4"
-    rect=$3,$4,$(($3 + ${2%x*})),$(($4 + ${2#*x}))
-    QW_OUTPUT_RECT[$1]=$rect
+    QW_RECT=$3,$4,$(($3 + ${2%x*})),$(($4 + ${2#*x}))
+    QW_OUTPUT_RECT[$1]=$QW_RECT
   fi
-  for i in $(seq 1 20); do
+}
+
+# qw_wait_listed RECT yes|no WHAT: waits until Wine lists a monitor of that rectangle
+# ("L,T,R,B"), or lists none; fails past 30 seconds. With QW_NOTICE=yes every look tells the
+# programs that the monitors have changed, as Windows would tell them; Wine tells none.
+qw_wait_listed() {
+  : "${QUORVEL_DISPLAY_CHANGE:?set by CMake}"
+  local listed deadline=$((SECONDS + 30)) list=--list
+  [[ ${QW_NOTICE:-} == yes ]] && list=
+  while ((SECONDS < deadline)); do
     # The dummy driver reports an output connected only once the server has probed it again,
     # which a full query makes it do; Wine's own query does not.
     xrandr >/dev/null
-    listed=$(wine "$QUORVEL_DISPLAY_CHANGE" 2>>"$Q_TMP/wine.log" | tr -d '\r') ||
-      q_fail "the notice of $1's change failed"
-    if grep -qxF "$rect" <<<"$listed"; then
-      [[ $present == yes ]] && return 0
-    elif [[ $present == no ]]; then
+    # shellcheck disable=SC2086
+    listed=$(wine "$QUORVEL_DISPLAY_CHANGE" $list 2>>"$Q_TMP/wine.log" | tr -d '\r') ||
+      q_fail "the look at the monitors after $3 failed"
+    if grep -qxF "$1" <<<"$listed"; then
+      [[ $2 == yes ]] && return 0
+    elif [[ $2 == no ]]; then
       return 0
     fi
     sleep 0.5
   done
-  # Now and then Wine 8 misses a change of the server's outputs and lists the old monitors from
-  # then on: nothing of the saver can be seen then.
-  echo "SKIP: Wine does not list the monitors after $1 became $2: $listed"
-  exit 77
+  q_fail "Wine does not list the monitors within 30s after $3: $(tr '\n' ' ' <<<"$listed")"
+}
+
+# qw_set_output NAME MODE X Y: qw_place_output, then waits until Wine lists the monitors so.
+qw_set_output() {
+  qw_place_output "$@"
+  if [[ $2 == off ]]; then
+    qw_wait_listed "$QW_RECT" no "$1 went off"
+  else
+    qw_wait_listed "$QW_RECT" yes "$1 became $2 at $3,$4"
+  fi
+}
+
+# qw_expect_covered MONITOR...: within 30 seconds each MONITOR (WxH+X+Y) is covered exactly by a
+# visible window of the saver, and no such window lies elsewhere.
+qw_expect_covered() {
+  local deadline=$((SECONDS + 30)) want got w
+  want=$(printf '%s\n' "$@" | sort)
+  while ((SECONDS < deadline)); do
+    got=$(for w in $(xdotool search --onlyvisible --name '^QuorvelSaver$' 2>/dev/null); do
+      xdotool getwindowgeometry --shell "$w" 2>/dev/null |
+        awk -F= '{ v[$1] = $2 } END { print v["WIDTH"] "x" v["HEIGHT"] "+" v["X"] "+" v["Y"] }'
+    done | sort)
+    [[ $got == "$want" ]] && return 0
+    sleep 0.2
+  done
+  q_fail "the saver's windows lie at $(tr '\n' ' ' <<<"$got"), not over the monitors $*"
 }
 
 # qw_expect_whole_mazes NAME MONITOR...: a saver window for each MONITOR (WxH+X+Y) appears, and

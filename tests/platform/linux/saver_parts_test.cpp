@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/pacing.h"
 #include "platform/linux/host_services.h"
 
 namespace quorvel {
@@ -28,6 +29,7 @@ constexpr auto kPatience = std::chrono::seconds(5);
 struct Board {
   std::atomic<int> pid[kSlots];
   std::atomic<int> moves[kSlots];
+  std::atomic<uint32_t> seed[kSlots];
 };
 
 class SharedBoard {
@@ -96,7 +98,7 @@ TEST(SaverPartsTest, APartThatEndsEndsTheRest) {
   SharedBoard board;
   const int status = RunLeader([&] {
     SaverParts parts;
-    parts.Start({"a", "b"}, [&](const std::string& part) {
+    parts.Start({"a", "b"}, [&](const std::string& part, uint32_t) {
       if (part == "a") return 0;
       return StayingPart(*board, part);
     });
@@ -126,7 +128,8 @@ TEST(SaverPartsTest, AKilledLeaderTakesItsPartsAlong) {
   const pid_t leader = fork();
   if (leader == 0) {
     SaverParts parts;
-    parts.Start({"a", "b"}, [&](const std::string& part) { return StayingPart(*board, part); });
+    parts.Start({"a", "b"},
+                [&](const std::string& part, uint32_t) { return StayingPart(*board, part); });
     for (;;) pause();
   }
   ASSERT_TRUE(WaitFor([&] { return board->pid[0] != 0 && board->pid[1] != 0; }));
@@ -145,7 +148,7 @@ TEST(SaverPartsTest, MovesAreCountedAcrossParts) {
   // The leader saw three moves; a part started later sees the fourth and is given all four, so
   // the part that sees the fourth move of the whole saver ends.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(parts.Moves().Record(), 1);
-  parts.Start({"a"}, [&](const std::string& part) {
+  parts.Start({"a"}, [&](const std::string& part, uint32_t) {
     board->moves[Slot(part)] = parts.Moves().Record();
     return 0;
   });
@@ -161,7 +164,7 @@ TEST(SaverPartsTest, MovesAreCountedAcrossParts) {
 TEST(SaverPartsTest, FollowRestartsOnlyThePartsThatChanged) {
   SharedBoard board;
   SaverParts parts;
-  const auto run = [&](const std::string& part) { return StayingPart(*board, part); };
+  const auto run = [&](const std::string& part, uint32_t) { return StayingPart(*board, part); };
   parts.Start({"a", "b"}, run);
   ASSERT_TRUE(WaitFor([&] { return board->pid[0] != 0 && board->pid[1] != 0; }));
   const int a = board->pid[0];
@@ -179,6 +182,55 @@ TEST(SaverPartsTest, FollowRestartsOnlyThePartsThatChanged) {
   EXPECT_TRUE(parts.Running().empty());
   EXPECT_TRUE(Ended(b));
   EXPECT_TRUE(Ended(c));
+}
+
+TEST(SaverPartsTest, EveryPartStartedIsHandedASeedOfItsOwn) {
+  SharedBoard board;
+  SaverParts parts;
+  const auto run = [&](const std::string& part, uint32_t seed) {
+    board->seed[Slot(part)] = seed;
+    return StayingPart(*board, part);
+  };
+  const auto handed = [&](int slot) { return WaitFor([&] { return board->seed[slot] != 0; }); };
+  parts.Start({"a", "b"}, run);
+  ASSERT_TRUE(handed(0) && handed(1));
+  std::vector<uint32_t> seeds{board->seed[0], board->seed[1]};
+  // The monitors change: "a" ends, "c" and "d" come; then "a" comes back, as a new part.
+  board->seed[0] = 0;
+  parts.Follow({"b", "c", "d"});
+  ASSERT_TRUE(handed(2) && handed(3));
+  parts.Follow({"a", "b", "c", "d"});
+  ASSERT_TRUE(handed(0));
+  for (const int slot : {2, 3, 0}) seeds.push_back(board->seed[slot]);
+  parts.EndAll();
+  // None of them is a seed the leader could take from the clock, and no two are the same.
+  for (const uint32_t seed : seeds) EXPECT_GE(seed, kClockSeeds);
+  std::sort(seeds.begin(), seeds.end());
+  EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end());
+}
+
+// The compositor moves the keyboard from the leader's surface to a part's, telling the two in no
+// order: it stays with the saver while a running process of it holds it.
+TEST(SaverPartsTest, TheKeyboardStaysWithTheSaverWhileAProcessOfItHoldsIt) {
+  SharedBoard board;
+  SaverParts parts;
+  SharedKeyboard& keyboard = parts.Keyboard();
+  EXPECT_FALSE(keyboard.Held());
+  keyboard.Enter();
+  EXPECT_TRUE(keyboard.Held());
+  parts.Start({"a"}, [&](const std::string& part, uint32_t) {
+    parts.Keyboard().Enter();
+    return StayingPart(*board, part);
+  });
+  ASSERT_TRUE(WaitFor([&] { return board->pid[0] != 0; }));
+  keyboard.Leave();
+  EXPECT_TRUE(keyboard.Held());
+  // A part that has ended holds nothing, whatever it last said.
+  parts.EndAll();
+  EXPECT_FALSE(keyboard.Held());
+  keyboard.Enter();
+  keyboard.Leave();
+  EXPECT_FALSE(keyboard.Held());
 }
 
 }  // namespace
