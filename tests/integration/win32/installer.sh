@@ -12,6 +12,8 @@
 #   held            another program holds quorvel.scr open: the uninstaller says so in its exit
 #                   status, schedules the file for the next start and keeps the uninstaller, its
 #                   entry and a run at the next logon, which then removes the rest
+#   busy_folder     another program works in the install folder: the files and the entry go,
+#                   the empty folder is scheduled for removal at the next start
 #   saver_state     a table of the screen-saver settings the user had before installing: the
 #                   uninstaller gives back both, only while Quorvel is still the chosen saver,
 #                   and never gives back a Quorvel saver
@@ -251,6 +253,31 @@ case $QUORVEL_CASE in
     run_quietly "$folder/uninstall.exe" /S
     wine reg delete "$runonce_key" /v QuorvelUninstall /f >/dev/null 2>&1
     expect_uninstalled
+    ;;
+
+  busy_folder)
+    # Another program works in the install folder (its current folder): the files go, the empty
+    # folder goes at the next start, and nothing of Quorvel is left to uninstall.
+    : "${QUORVEL_HOLD_FILE:?set by CMake}"
+    run_quietly "$QUORVEL_INSTALLER" /S
+    (cd "$folder" && exec wine "$QUORVEL_HOLD_FILE" 'C:\windows\win.ini' >"$Q_TMP/holder.out" \
+      2>>"$Q_TMP/wine.log") &
+    holder=$!
+    q_track "$holder"
+    deadline=$((SECONDS + 30))
+    until grep -q held "$Q_TMP/holder.out" || ((SECONDS > deadline)); do sleep 0.1; done
+    grep -q held "$Q_TMP/holder.out" || q_fail "the program in the folder did not start"
+    # As the system's list of programs runs it: from a copy of itself, which goes on alone.
+    wine "$folder/uninstall.exe" /S >>"$Q_TMP/wine.log" 2>&1 || q_fail "uninstall.exe /S failed"
+    deadline=$((SECONDS + 60))
+    while wine reg query "$uninstall_key" >/dev/null 2>&1 && ((SECONDS < deadline)); do sleep 0.5; done
+    wine reg query "$uninstall_key" >/dev/null 2>&1 && q_fail "the uninstall entry stays"
+    [[ -d $folder ]] || q_fail "the folder in use is gone, the test tests nothing"
+    [[ -z $(ls -A "$folder") ]] || q_fail "the uninstaller left $(ls -A "$folder")"
+    wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+      /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | grep -qiF "$win_folder\\" ||
+      q_fail "the empty folder is not scheduled for removal at the next start"
+    reg_has "$runonce_key" QuorvelUninstall && q_fail "a run at the next logon with nothing to do"
     ;;
 
   saver_state)
