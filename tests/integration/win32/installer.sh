@@ -20,6 +20,9 @@
 #   second_install  a second install upgrades the first in place while its dialog runs, keeps
 #                   the user's own saver as the one to give back, and a silent install into
 #                   another folder is refused
+#   interactive     the same by keyboard through Setup's windows: the message on a folder of
+#                   another program's files, the offer to upgrade (declined, then taken) with the
+#                   dialog open, the finish page's dialog, and the uninstaller's wizard
 #   folder          a folder of another program's files is refused; the uninstall entry's size is
 #                   that of Quorvel's files alone, and the uninstaller leaves the user's own files
 source "$QUORVEL_WINE_LIB"
@@ -392,6 +395,129 @@ case $QUORVEL_CASE in
       q_fail "the uninstaller left the folder with: $(ls "$folder")"
     (($(ls "$folder/mine" | wc -l) == 2000)) || q_fail "the uninstaller took the user's files"
     wine reg query "$uninstall_key" >/dev/null 2>&1 && q_fail "the uninstaller left its key"
+    ;;
+
+  interactive)
+    # The user's way through Setup's windows, by keyboard. Setup's wizard and its message boxes
+    # share the title; a message box is the small one.
+    c_drive=$(unix_path 'C:\')
+    # wait_setup_window KIND WHAT: waits for Setup's wizard ("wizard") or a message box ("box")
+    # to show and to take the keyboard, which the keys sent next go to.
+    wait_setup_window() {
+      local deadline=$((SECONDS + 30)) id height
+      while ((SECONDS < deadline)); do
+        for id in $(xdotool search --onlyvisible --name "^Quorvel $QUORVEL_VERSION (Setup|Uninstall)" \
+          2>/dev/null); do
+          height=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x//p')
+          [[ -n $height ]] || continue
+          if { [[ $1 == box ]] && ((height < 200)); } || { [[ $1 == wizard ]] && ((height >= 200)); }
+          then
+            SETUP_WINDOW=$id
+            [[ $(xdotool getwindowfocus 2>/dev/null) == "$id" ]] && return 0
+          fi
+        done
+        sleep 0.1
+      done
+      q_fail "$2"
+    }
+    # press_return_until_closed: presses Return on the wizard until it closes: its last page
+    # takes the key only once the work of the page before is done.
+    press_return_until_closed() {
+      local deadline=$((SECONDS + 60))
+      while xdotool getwindowname "$SETUP_WINDOW" >/dev/null 2>&1 && ((SECONDS < deadline)); do
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$SETUP_WINDOW" ]] && xdotool key Return
+        sleep 0.5
+      done
+      xdotool getwindowname "$SETUP_WINDOW" >/dev/null 2>&1 && q_fail "the wizard stays open"
+      return 0
+    }
+    # no_setup_box: waits until no message box of Setup shows.
+    no_setup_box() {
+      local deadline=$((SECONDS + 30)) id height open
+      while ((SECONDS < deadline)); do
+        open=
+        for id in $(xdotool search --onlyvisible --name "^Quorvel $QUORVEL_VERSION Setup" 2>/dev/null); do
+          height=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x//p')
+          [[ -n $height ]] && ((height < 200)) && open=1
+        done
+        [[ -z $open ]] && return 0
+        sleep 0.1
+      done
+      q_fail "the message box stays"
+    }
+
+    # A folder of another program's files: the folder page says so and stays.
+    mkdir "$c_drive/Full"
+    echo "the user's notes" >"$c_drive/Full/notes.txt"
+    wine "$QUORVEL_INSTALLER" '/D=C:\Full' >>"$Q_TMP/wine.log" 2>&1 &
+    setup=$!
+    q_track "$setup"
+    wait_setup_window wizard "Setup did not open"
+    # Next on the welcome page, Next on the components, Install on the folder page.
+    xdotool key Return Return Return
+    wait_setup_window box "no message that C:\Full holds another program's files"
+    qw_shot refused-folder
+    xdotool key Return
+    no_setup_box
+    [[ $(ls "$c_drive/Full") == notes.txt ]] || q_fail "Setup wrote into C:\Full: $(ls "$c_drive/Full")"
+    wine reg query "$uninstall_key" >/dev/null 2>&1 && q_fail "Setup made an entry for C:\Full"
+    # Cancel, and Yes to the question whether to leave.
+    xdotool key Escape
+    wait_setup_window box "no question on Cancel"
+    xdotool key Return
+    qw_expect_exit "$setup" 1 30 "Setup cancelled"
+
+    # A copy installed and its dialog open: Setup says where the copy is and offers to upgrade it.
+    run_quietly "$QUORVEL_INSTALLER" /S
+    touch -d 2001-01-01 "$folder/quorvel.scr"
+    start_installed /c
+    q_wait_window Options 30 >/dev/null
+    dialog=$QW_PID
+    wine "$QUORVEL_INSTALLER" '/D=C:\Elsewhere' >>"$Q_TMP/wine.log" 2>&1 &
+    setup=$!
+    q_track "$setup"
+    wait_setup_window box "no question about the installed copy"
+    qw_shot upgrade-question
+    # No: Setup leaves, and nothing changes.
+    xdotool key n
+    qw_expect_exit "$setup" 1 30 "Setup with the upgrade declined"
+    q_alive "$dialog" || q_fail "declining the upgrade closed the dialog"
+    [[ $(stat -c %Y "$folder/quorvel.scr") == "$(date -d 2001-01-01 +%s)" ]] ||
+      q_fail "declining the upgrade replaced quorvel.scr"
+
+    wine "$QUORVEL_INSTALLER" '/D=C:\Elsewhere' >>"$Q_TMP/wine.log" 2>&1 &
+    setup=$!
+    q_track "$setup"
+    wait_setup_window box "no question about the installed copy"
+    xdotool key Return
+    wait_setup_window wizard "no wizard after Yes to the upgrade"
+    # Next on the welcome page, Install on the components: the folder is the copy's.
+    xdotool key Return Return
+    qw_expect_exit "$dialog" 0 30 "the dialog of the copy being upgraded"
+    deadline=$((SECONDS + 30))
+    until [[ $(stat -c %Y "$folder/quorvel.scr") != "$(date -d 2001-01-01 +%s)" ]] ||
+      ((SECONDS > deadline)); do sleep 0.2; done
+    [[ $(stat -c %Y "$folder/quorvel.scr") != "$(date -d 2001-01-01 +%s)" ]] ||
+      q_fail "the upgrade did not replace quorvel.scr"
+    # Finish, with "Open the Quorvel settings" ticked.
+    press_return_until_closed
+    qw_expect_exit "$setup" 0 30 "Setup after the upgrade"
+    q_wait_window Options 30 >/dev/null
+    [[ ! -e $c_drive/Elsewhere ]] || q_fail "the upgrade wrote C:\Elsewhere"
+    expect_installed
+
+    # The uninstaller, with the dialog the finish page opened still open.
+    wine "$folder/uninstall.exe" >>"$Q_TMP/wine.log" 2>&1 || q_fail "uninstall.exe did not start"
+    wait_setup_window wizard "the uninstaller did not open"
+    # Next on the confirmation, Uninstall on the components.
+    xdotool key Return Return
+    deadline=$((SECONDS + 60))
+    while wine reg query "$uninstall_key" >/dev/null 2>&1 && ((SECONDS < deadline)); do sleep 0.5; done
+    qw_shot uninstalled
+    press_return_until_closed
+    wineserver -w
+    expect_uninstalled
+    [[ -z $(qw_saver_pids) ]] || q_fail "the dialog outlived the uninstall"
     ;;
 
   *) q_fail "unknown case $QUORVEL_CASE" ;;
