@@ -11,7 +11,8 @@
 #   running_monitors  ends them, removes every file and reports success
 #   held            another program holds quorvel.scr open: the uninstaller says so in its exit
 #                   status, schedules the file for the next start and keeps the uninstaller, its
-#                   entry and a run at the next logon, which then removes the rest
+#                   entry and a run at the next logon, which then removes the rest; Setup waits
+#                   for that start
 #   busy_folder     another program works in the install folder: the files and the entry go,
 #                   the empty folder is scheduled for removal at the next start
 #   saver_state     a table of the screen-saver settings the user had before installing: the
@@ -136,11 +137,11 @@ expect_uninstalled() {
   return 0
 }
 
-# uninstall_in_place [ARGS...]: the uninstaller run where it lies (_?=), as a script would run it
+# uninstall_in_place: the uninstaller run where it lies (_?=), as a script would run it
 # to see its status, which must be 0; Quorvel is gone but for the uninstaller, which the caller
 # removes with its folder.
 uninstall_in_place() {
-  run_status "$win_folder\\uninstall.exe" /S "$@" "_?=$win_folder"
+  run_status "$win_folder\\uninstall.exe" /S "_?=$win_folder"
   ((STATUS == 0)) || q_fail "the uninstaller ended with status $STATUS; $folder holds: $(ls "$folder")"
   [[ -z $(qw_saver_pids) ]] || q_fail "Quorvel processes are left: $(qw_saver_pids)"
   [[ ! -e $folder/quorvel.scr ]] || q_fail "the uninstaller left quorvel.scr and reported success"
@@ -248,6 +249,10 @@ case $QUORVEL_CASE in
       q_fail "no run of the uninstaller at the next logon"
     [[ $next_logon == "\"$win_folder\\uninstall.exe\" /S" ]] ||
       q_fail "the run at the next logon is: $next_logon"
+    # A copy installed now would lose its files at the next start: Setup waits for it.
+    run_status "$QUORVEL_INSTALLER" /S
+    ((STATUS == 5)) || q_fail "Setup during an unfinished uninstall ended with status $STATUS"
+    [[ -e $folder/uninstall.exe && ! -e $shortcut ]] || q_fail "Setup during an unfinished uninstall installed"
 
     # The next start: the other program no longer holds the file, and the logon runs the
     # uninstaller as the entry names it.
