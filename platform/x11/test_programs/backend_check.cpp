@@ -27,6 +27,7 @@ using quorvel::LaunchArgs;
 
 constexpr auto kSettle = std::chrono::milliseconds(150);
 constexpr auto kPumpEvery = std::chrono::milliseconds(2);
+constexpr auto kShownWithin = std::chrono::seconds(5);
 constexpr quorvel::Color kWhite = 0xFFFFFF;
 constexpr unsigned long kWhitePixel = 0xFFFFFF;
 constexpr int kBox = 40;
@@ -168,13 +169,21 @@ std::vector<Case> Cases() {
          s.host().AttachSurface(surface);
          s.Settle();
          surface.FilledBox(0, 0, kBox, kBox, kWhite);
-         // No pump in between: only the wait shows the box.
+         // No pump in between: only the wait shows the box. The saver's requests reach the
+         // server on its own connection, which a busy server may take after this one's, so the
+         // box is looked for until a deadline; nothing after the wait would send it.
          s.host().WaitForInput(0.0);
-         XImage* image =
-             XGetImage(s.user, s.window(), kBox / 2, kBox / 2, 1, 1, AllPlanes, ZPixmap);
-         const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
-         if (image != nullptr) XDestroyImage(image);
-         if ((pixel & kWhitePixel) != kWhitePixel) failure = "the box is not on the window";
+         const auto deadline = std::chrono::steady_clock::now() + kShownWithin;
+         bool shown = false;
+         while (!shown && std::chrono::steady_clock::now() < deadline) {
+           XImage* image =
+               XGetImage(s.user, s.window(), kBox / 2, kBox / 2, 1, 1, AllPlanes, ZPixmap);
+           const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
+           if (image != nullptr) XDestroyImage(image);
+           shown = (pixel & kWhitePixel) == kWhitePixel;
+           if (!shown) std::this_thread::sleep_for(kPumpEvery);
+         }
+         if (!shown) failure = "the box is not on the window";
          s.host().CloseSaverWindow();
        }},
       {"the pointer is hidden over the full-screen saver", FullScreen(),

@@ -34,6 +34,9 @@ case $QUORVEL_CASE in
     [[ $QUORVEL_CASE == verify ]] && cp "$QUORVEL_FAKE_PASSWORD_CPL" "$app/password.cpl"
     start /s
     q_wait_window QuorvelSaver 30 >/dev/null
+    # The maze being drawn shows the saver activated and reading input: a key sent before that
+    # may reach no window of the saver's.
+    q_wait_maze 30
     if [[ $QUORVEL_CASE == verify ]]; then
       for refused in 0 0x10000; do
         echo "$refused" >"$verdict"
