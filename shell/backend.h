@@ -17,7 +17,9 @@
 namespace quorvel {
 
 // What a backend reports while it reads its events; only from ReadEvents, Wait and the window
-// calls, never from anywhere else.
+// calls (those of the saver window, the preview embedding and the frame, below), never from
+// anywhere else: not from a query, a clock or a callback that fires later. A debug build's
+// BackendHost ends the program at once, naming the event, on a report from anywhere else.
 class BackendEvents {
  public:
   virtual ~BackendEvents() = default;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "shell/program_end.h"
 
@@ -26,6 +28,38 @@ constexpr auto kClockSpan = std::chrono::microseconds(50);
 constexpr int kMostStride = 16;
 constexpr double kLongestWaitSeconds = 60.0;
 constexpr double kMsPerSecond = 1000.0;
+#ifdef NDEBUG
+constexpr bool kCheckReports = true;
+#else
+constexpr bool kCheckReports = true;
+#endif
+
+const char* NameOf(SaverInput input) {
+  switch (input) {
+    case SaverInput::Activate:
+      return "Activate";
+    case SaverInput::Click:
+      return "Click";
+    case SaverInput::KeyDown:
+      return "KeyDown";
+    case SaverInput::MouseMove:
+      return "MouseMove";
+    case SaverInput::Close:
+      return "Close";
+    case SaverInput::Resize:
+      return "Resize";
+  }
+  return "?";
+}
+
+// A backend broke the rule on events: a bug of the backend's, never the user's doing.
+[[noreturn]] void ReportedOutsideACall(const std::string& event) {
+  std::fprintf(stderr,
+               "BackendHost: the backend reported %s outside ReadEvents, Wait and the window "
+               "calls; a backend reports events only while the host is calling it\n",
+               event.c_str());
+  std::abort();
+}
 
 }  // namespace
 
@@ -52,27 +86,27 @@ int32_t BackendHost::GetVersionExA(OsVersionInfo& info) {
 int32_t BackendHost::ShowCursor(bool show) {
   cursor_counter_ += show ? 1 : -1;
   // A window among others keeps the user's pointer; a given window's pointer is its owner's.
-  if (backend_.Kind() == WindowKind::FullScreen) backend_.SetPointerHidden(cursor_counter_ < 0);
+  if (backend_.Kind() == WindowKind::FullScreen) Call()->SetPointerHidden(cursor_counter_ < 0);
   return cursor_counter_;
 }
 
 void BackendHost::CreateSaverWindow(SaverWindowEvents& events) {
   events_ = &events;
-  backend_.MakeWindow(*this);
+  Call()->MakeWindow(*this);
 }
 
 void BackendHost::ShowSaverWindow() {
   shown_ = true;
   // Delivered from the first pump, after Main has returned, in order with what arrives by then.
   inputs_.Push(SaverInput::Activate);
-  backend_.ShowWindow();
+  Call()->ShowWindow();
 }
 
 void BackendHost::AttachSurface(RasterSurface& surface) {
   surface_ = &surface;
   pacer_.Reset();
   pacer_.SetArea(surface.Width(), surface.Height());
-  backend_.CreateFramebuffer(surface);
+  Call()->CreateFramebuffer(surface);
   surface.SetPresenter(inputs_.Closed() ? nullptr : &pacer_);
   pacer_.Changed(PixelRect{0, 0, surface.Width(), surface.Height()});
 }
@@ -80,7 +114,7 @@ void BackendHost::AttachSurface(RasterSurface& surface) {
 void BackendHost::CloseSaverWindow() {
   inputs_.Close();
   StopPresenting();
-  backend_.DestroyWindow();
+  Call()->DestroyWindow();
 }
 
 void BackendHost::StopPresenting() {
@@ -90,14 +124,26 @@ void BackendHost::StopPresenting() {
   pacer_.Reset();
 }
 
+void BackendHost::Input(SaverInput input) {
+  if (kCheckReports && calls_in_progress_ == 0) {
+    ReportedOutsideACall(std::string("Input(") + NameOf(input) + ")");
+  }
+  inputs_.Push(input);
+}
+
 void BackendHost::Exposed(const PixelRect& rect) {
+  if (kCheckReports && calls_in_progress_ == 0) {
+    ReportedOutsideACall("Exposed(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) +
+                         ", " + std::to_string(rect.width) + ", " + std::to_string(rect.height) +
+                         ")");
+  }
   if (!auto_redraw_ || surface_ == nullptr) return;
-  backend_.Present(DirtyRects{{rect}}, false);
+  Call()->Present(DirtyRects{{rect}}, false);
 }
 
 void BackendHost::ShowPending() {
   if (surface_ == nullptr) return;
-  backend_.Present(pacer_.Take(Now()), true);
+  Call()->Present(pacer_.Take(Now()), true);
 }
 
 bool BackendHost::IsSaver(Hwnd window) const {
@@ -105,7 +151,7 @@ bool BackendHost::IsSaver(Hwnd window) const {
 }
 
 int32_t BackendHost::GetClientRect(Hwnd window, ClientRect& rect) {
-  const std::optional<ClientSize> size = backend_.ClientSizeOf(window);
+  const std::optional<ClientSize> size = Call()->ClientSizeOf(window);
   if (!size.has_value()) return 0;
   rect = ClientRect{0, 0, size->width, size->height};
   return 1;
@@ -130,7 +176,7 @@ int32_t BackendHost::SetWindowLongA(Hwnd window, int32_t index, int32_t value) {
 
 Hwnd BackendHost::SetParent(Hwnd child, Hwnd parent) {
   if (!IsSaver(child)) return 0;
-  const std::optional<Hwnd> previous = backend_.Embed(parent);
+  const std::optional<Hwnd> previous = Call()->Embed(parent);
   if (previous.has_value()) return *previous;
   // Nowhere to be seen: the preview ends at the first pump.
   inputs_.Push(SaverInput::Close);
@@ -145,7 +191,7 @@ int32_t BackendHost::SetWindowPos(Hwnd window, Hwnd insert_after, int32_t x, int
   if ((flags & SWP_NOMOVE) == 0) placement.position = std::pair<int32_t, int32_t>{x, y};
   placement.raise = (flags & SWP_NOZORDER) == 0 && insert_after == HWND_TOPMOST;
   placement.show = (flags & SWP_SHOWWINDOW) != 0;
-  return backend_.Place(placement);
+  return Call()->Place(placement);
 }
 
 bool BackendHost::HasOpenWindows() {
@@ -168,7 +214,7 @@ void BackendHost::Wait(int timeout_ms) {
   stride_ = 1;
   if (!NothingPending()) return;
   const bool look_at_dialogs = dialogs_.Active() && !dialogs_.InputWakesWaits();
-  backend_.Wait(look_at_dialogs ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
+  Call()->Wait(look_at_dialogs ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
 }
 
 void BackendHost::WaitForEvents() {
@@ -191,18 +237,18 @@ int BackendHost::ClockStride(FramePacer::Clock::time_point now, int pumps) const
 
 void BackendHost::PumpEvents() {
   if (++unclocked_ < stride_) {
-    backend_.ReadEvents(*this, false);
+    Call()->ReadEvents(*this, false);
   } else {
     // One clock reading serves the whole pump: the engine pumps once per step, microseconds
     // apart.
     const auto now = Now();
-    if (surface_ != nullptr && pacer_.Due(now)) backend_.Present(pacer_.Take(now), false);
+    if (surface_ != nullptr && pacer_.Due(now)) Call()->Present(pacer_.Take(now), false);
     if (now - last_read_ >= kReadInterval) {
       last_read_ = now;
-      backend_.ReadEvents(*this, true);
+      Call()->ReadEvents(*this, true);
       dialogs_.Iterate();
     } else {
-      backend_.ReadEvents(*this, false);
+      Call()->ReadEvents(*this, false);
     }
     stride_ = ClockStride(now, unclocked_);
     unclocked_ = 0;

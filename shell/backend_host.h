@@ -31,9 +31,9 @@ class BackendHost final : public Host, private BackendEvents {
 
   void CreateSaverWindow(SaverWindowEvents& events) override;
   void ShowSaverWindow() override;
-  void SetSaverTitle(const std::string& title) override { backend_.SetTitle(title); }
+  void SetSaverTitle(const std::string& title) override { Call()->SetTitle(title); }
   void SetSaverScalePixels() override {}
-  void SetSaverMaximized() override { backend_.FillScreen(); }
+  void SetSaverMaximized() override { Call()->FillScreen(); }
   Hwnd SaverWindowHandle() override { return backend_.WindowHandle(); }
   ClientSize SaverClientSize() override { return backend_.WindowSize(); }
   void AttachSurface(RasterSurface& surface) override;
@@ -64,8 +64,27 @@ class BackendHost final : public Host, private BackendEvents {
   double Monotonic() override { return backend_.Monotonic(); }
 
  private:
+  // The backend, for one call during which it may report events: the call is counted as in
+  // progress until the end of the expression that makes it. A backend reports only from within
+  // ReadEvents, Wait and the window calls; a debug build fails at once on a report from anywhere
+  // else (a clock, a query, a callback that fires later), which would run the core's handlers
+  // where nothing expects them.
+  class BackendCall {
+   public:
+    BackendCall(Backend& backend, int& depth) : backend_(backend), depth_(depth) { ++depth_; }
+    BackendCall(const BackendCall&) = delete;
+    BackendCall& operator=(const BackendCall&) = delete;
+    ~BackendCall() { --depth_; }
+    Backend* operator->() { return &backend_; }
+
+   private:
+    Backend& backend_;
+    int& depth_;
+  };
+  BackendCall Call() { return BackendCall(backend_, calls_in_progress_); }
+
   // BackendEvents.
-  void Input(SaverInput input) override { inputs_.Push(input); }
+  void Input(SaverInput input) override;
   void Exposed(const PixelRect& rect) override;
   bool EndingInputQueued() const override { return inputs_.EndingQueued(); }
   void ShowPending() override;
@@ -101,6 +120,7 @@ class BackendHost final : public Host, private BackendEvents {
   int32_t owner_ = 0;
   bool shown_ = false;
   bool auto_redraw_ = false;
+  int calls_in_progress_ = 0;
 };
 
 // The timeout of a wait for input of `seconds`: rounded up, since a wait that ends before the

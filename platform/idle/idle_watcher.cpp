@@ -2,7 +2,8 @@
 // saver, and waits again once it has ended, until the session ends. While anyone inhibits the
 // screen saver (through the display's own means or org.freedesktop.ScreenSaver) it starts none.
 // Everything happens on one GLib main loop: the display's events, the bus, the saver's exit and
-// the signals that end the session.
+// the signals that end the session. A build with one window system only (QUORVEL_HAS_X11,
+// QUORVEL_HAS_WAYLAND) has that system's source alone.
 #include <glib-unix.h>
 #include <glib.h>
 #include <signal.h>
@@ -18,8 +19,12 @@
 #include "platform/idle/idle_module.h"
 #include "platform/idle/inhibit_service.h"
 #include "platform/idle/saver_child.h"
+#if QUORVEL_HAS_WAYLAND
 #include "platform/idle/wayland_idle.h"
+#endif
+#if QUORVEL_HAS_X11
 #include "platform/idle/x11_idle.h"
+#endif
 #include "quorvel_version.h"
 
 namespace quorvel {
@@ -27,6 +32,21 @@ namespace {
 
 // The signals that end a session's programs: the session's own end, Ctrl+C, a closed terminal.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The source of the window system the program chose, which is always one it was built with.
+IdleOpening OpenIdle(const IdleRequest& request, IdleEvents events) {
+#if QUORVEL_HAS_WAYLAND
+  if (request.wayland) return OpenWaylandIdle(request.compositor, request.seconds, events);
+#endif
+#if QUORVEL_HAS_X11
+  if (!request.wayland) return OpenX11Idle(request.seconds, events);
+#endif
+  IdleOpening none;
+  none.message = request.wayland ? "the Wayland backend was not built into this program"
+                                 : "the X11 backend was not built into this program";
+  none.status = EXIT_FAILURE;
+  return none;
+}
 
 class IdleWatcher {
  public:
@@ -40,9 +60,7 @@ class IdleWatcher {
           g_unix_signal_add(kEndSignals[i], &IdleWatcher::Signalled, &notes_[i]));
     }
     IdleEvents events{[this] { Idle(); }, [this] { End(EXIT_FAILURE); }};
-    IdleOpening opening = request_.wayland
-                              ? OpenWaylandIdle(request_.compositor, request_.seconds, events)
-                              : OpenX11Idle(request_.seconds, events);
+    IdleOpening opening = OpenIdle(request_, events);
     if (!opening.source) {
       std::fprintf(stderr, "quorvel: %s\n", opening.message.c_str());
       Finish();

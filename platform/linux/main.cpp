@@ -1,6 +1,8 @@
 // The Linux program: a Windows-style screen-saver command line (/s, /p ID, /c, /a) or an
 // xscreensaver hack's options, with Quorvel's own options (--help, --window, -gen-speed...) on
-// top; a Wayland or an Xlib window layer, GTK 3 dialogs and the INI-file store.
+// top; a Wayland or an Xlib window layer, GTK 3 dialogs and the INI-file store. A build may leave
+// either window layer out (QUORVEL_X11, QUORVEL_WAYLAND, which set QUORVEL_HAS_X11 and
+// QUORVEL_HAS_WAYLAND here): the program then neither links nor calls it.
 #include <malloc.h>
 
 #include <chrono>
@@ -15,8 +17,12 @@
 #include "platform/linux/launch_args.h"
 #include "platform/linux/run_options.h"
 #include "platform/linux/saver_lock.h"
+#if QUORVEL_HAS_WAYLAND
 #include "platform/wayland/wayland_main.h"
+#endif
+#if QUORVEL_HAS_X11
 #include "platform/x11/x11_main.h"
+#endif
 #include "settings/ini_store.h"
 #include "settings/memory_store.h"
 #include "settings/overlay_store.h"
@@ -31,6 +37,45 @@ constexpr const char* kWindowedCommandLine = "/s";
 constexpr int kOwnMappingBytes = 128 * 1024;
 // How long --stop waits for the saver to have gone, so that the screen shows again when it ends.
 constexpr std::chrono::seconds kStopWait{3};
+constexpr quorvel::BuiltBackends kBuilt{QUORVEL_HAS_X11 != 0, QUORVEL_HAS_WAYLAND != 0};
+
+// The session's compositor, or null when none answers or the program has no Wayland backend.
+wl_display* TryWayland() {
+#if QUORVEL_HAS_WAYLAND
+  return quorvel::ConnectWayland();
+#else
+  return nullptr;
+#endif
+}
+
+// The run on the window system ChooseBackend chose, which is always one the program was built
+// with.
+int RunOn(quorvel::WindowSystem system, [[maybe_unused]] wl_display* wayland,
+          const quorvel::LaunchArgs& launch, quorvel::SettingsStore& store) {
+  using namespace quorvel;
+#if QUORVEL_HAS_WAYLAND
+  if (system == WindowSystem::Wayland) {
+    if (wayland == nullptr) wayland = ConnectWayland();
+    if (wayland == nullptr) {
+      std::fprintf(stderr, "quorvel: no Wayland compositor answers\n");
+      return EXIT_FAILURE;
+    }
+    WaylandLaunch wayland_launch;
+    wayland_launch.command_line = launch.command_line;
+    wayland_launch.windowed = launch.windowed;
+    if (launch.geometry.has_value()) {
+      wayland_launch.window_width = launch.geometry->width;
+      wayland_launch.window_height = launch.geometry->height;
+    }
+    return RunOnWayland(wayland, wayland_launch, store);
+  }
+#endif
+#if QUORVEL_HAS_X11
+  if (system == WindowSystem::X11) return RunOnX11(launch, store);
+#endif
+  std::fprintf(stderr, "quorvel: %s\n", NotBuiltText(system).c_str());
+  return EXIT_FAILURE;
+}
 
 // quorvel --idle: one watcher a display, on the window system a run would choose.
 int RunIdle(const quorvel::RunOptions& run) {
@@ -39,12 +84,18 @@ int RunIdle(const quorvel::RunOptions& run) {
   BackendSituation situation;
   situation.forced = run.backend;
   situation.wayland_display_set = wayland_display != nullptr && *wayland_display != '\0';
+  situation.built = kBuilt;
   IdleRequest request;
   request.seconds = run.idle_seconds;
-  request.wayland = ChooseBackend(situation, [&] {
-                      request.compositor = ConnectWayland();
-                      return request.compositor != nullptr;
-                    }) == WindowSystem::Wayland;
+  const BackendChoice choice = ChooseBackend(situation, [&] {
+    request.compositor = TryWayland();
+    return request.compositor != nullptr;
+  });
+  if (!choice.system.has_value()) {
+    std::fprintf(stderr, "quorvel: %s\n", choice.refusal.c_str());
+    return EXIT_FAILURE;
+  }
+  request.wayland = *choice.system == WindowSystem::Wayland;
   const char* x_display = std::getenv("DISPLAY");
   const std::string display =
       request.wayland ? WaylandSaverDisplay(wayland_display, std::getenv("XDG_RUNTIME_DIR"))
@@ -137,26 +188,15 @@ int main(int argc, char** argv) {
   situation.forced = run.backend;
   situation.xscreensaver_run = launch.foreign_window.has_value();
   situation.wayland_display_set = wayland_display != nullptr && *wayland_display != '\0';
+  situation.built = kBuilt;
   wl_display* wayland = nullptr;
-  const WindowSystem backend = ChooseBackend(situation, [&] {
-    wayland = ConnectWayland();
+  const BackendChoice choice = ChooseBackend(situation, [&] {
+    wayland = TryWayland();
     return wayland != nullptr;
   });
-  if (backend == WindowSystem::Wayland) {
-    if (wayland == nullptr) wayland = ConnectWayland();
-    if (wayland == nullptr) {
-      std::fprintf(stderr, "quorvel: no Wayland compositor answers\n");
-      return EXIT_FAILURE;
-    }
-    WaylandLaunch wayland_launch;
-    wayland_launch.command_line = launch.command_line;
-    wayland_launch.windowed = launch.windowed;
-    if (launch.geometry.has_value()) {
-      wayland_launch.window_width = launch.geometry->width;
-      wayland_launch.window_height = launch.geometry->height;
-    }
-    return RunOnWayland(wayland, wayland_launch, store);
+  if (!choice.system.has_value()) {
+    std::fprintf(stderr, "quorvel: %s\n", choice.refusal.c_str());
+    return EXIT_FAILURE;
   }
-
-  return RunOnX11(launch, store);
+  return RunOn(*choice.system, wayland, launch, store);
 }

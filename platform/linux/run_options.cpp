@@ -136,8 +136,9 @@ Settings file: $XDG_CONFIG_HOME/Quorvel/Quorvel.ini (~/.config/Quorvel/Quorvel.i
 XDG_CONFIG_HOME is not set), section [Settings]; "quorvel /c" edits it.
 
 Exit status: 0 when the saver or the dialog ends normally, 1 without an X display (or, with
---backend=wayland, without a Wayland compositor), 2 for an unrecognised option or a bad
-option value. SIGTERM and SIGINT end the saver cleanly, and then the process by that signal.
+--backend=wayland, without a Wayland compositor) or for a run that needs a window system
+this program was built without, 2 for an unrecognised option or a bad option value. SIGTERM
+and SIGINT end the saver cleanly, and then the process by that signal.
 --idle ends with 0 when xscreensaver runs or another watcher has the display, with 1 when
 the display, the compositor (or its idle protocols) or the session bus is missing or goes,
 and by the signal (SIGTERM, SIGINT, SIGHUP) that ends it, with the saver it started.

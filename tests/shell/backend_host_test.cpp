@@ -2,7 +2,7 @@
 // and the first activation reach the core in arrival order, a burst of resizes is one, nothing
 // follows a close; what is drawn is on screen once per frame and always before a wait or the end;
 // the pointer is hidden only over a full-screen saver; the Windows-shaped calls mean what the core
-// expects of them.
+// expects of them; a backend reports events only from within the host's calls of it.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -24,6 +24,9 @@ class ScriptedBackend final : public Backend {
   double clock = 0.0;
   bool unread = false;
   std::optional<Hwnd> embed_result = 7;
+  // The call ("wait", "place", "present", "find") that reports a key to the window's events, as
+  // a backend may that reads the system there, or wrongly keeps what it read for later.
+  std::string reports_in;
   // What happened, in order: "present N wait", "present N frame", "wait T", "read", "peek",
   // "pointer hidden", "pointer shown", "place ...".
   std::vector<std::string> log;
@@ -45,7 +48,10 @@ class ScriptedBackend final : public Backend {
     step(e);
   }
   bool HasUnread() override { return unread; }
-  void Wait(int timeout_ms) override { log.push_back("wait " + std::to_string(timeout_ms)); }
+  void Wait(int timeout_ms) override {
+    Report("wait");
+    log.push_back("wait " + std::to_string(timeout_ms));
+  }
   WindowKind Kind() const override { return kind; }
   void MakeWindow(BackendEvents& e) override { events = &e; }
   void ShowWindow() override {}
@@ -63,6 +69,7 @@ class ScriptedBackend final : public Backend {
   }
   std::optional<Hwnd> Embed(Hwnd) override { return embed_result; }
   int32_t Place(const WindowPlacement& p) override {
+    Report("place");
     std::string entry = "place";
     if (p.size)
       entry += " size " + std::to_string(p.size->width) + "x" + std::to_string(p.size->height);
@@ -76,13 +83,17 @@ class ScriptedBackend final : public Backend {
   }
   void CreateFramebuffer(RasterSurface&) override { log.emplace_back("framebuffer"); }
   void Present(const DirtyRects& rects, bool before_wait) override {
+    Report("present");
     if (rects.rects.empty() && before_wait) return;
     if (!before_wait) frame_times.push_back(clock);
     log.push_back("present " + std::to_string(rects.Count()) + (before_wait ? " wait" : " frame"));
   }
   SaverClaim ClaimFullScreenSaver() override { return SaverClaim::Claimed; }
   bool AnotherInstanceRunning() override { return false; }
-  Hwnd FindWindowTitled(const char*) override { return 0; }
+  Hwnd FindWindowTitled(const char*) override {
+    Report("find");
+    return 0;
+  }
   float Timer() override { return 0.0F; }
   double Monotonic() override { return clock; }
 
@@ -92,6 +103,11 @@ class ScriptedBackend final : public Backend {
       if (entry.rfind(prefix, 0) == 0) taken.push_back(entry);
     }
     return taken;
+  }
+
+ private:
+  void Report(const std::string& call) {
+    if (call == reports_in && events != nullptr) events->Input(SaverInput::KeyDown);
   }
 };
 
@@ -305,10 +321,14 @@ TEST_F(BackendHostTest, ThePumpAfterAWaitOrAnInputReadsTheClock) {
 TEST_F(BackendHostTest, AnExposedPartIsPutAgainOnlyWithAutoRedraw) {
   Open();
   host.AttachSurface(surface);
+  host.WaitForInput(0.0);  // the first picture
   backend.log.clear();
-  backend.events->Exposed(PixelRect{0, 0, 8, 8});
+  const auto expose = [](BackendEvents& e) { e.Exposed(PixelRect{0, 0, 8, 8}); };
+  backend.script.push_back(expose);
+  PumpLater();
   host.SetAutoRedraw(true);
-  backend.events->Exposed(PixelRect{0, 0, 8, 8});
+  backend.script.push_back(expose);
+  PumpLater();
   EXPECT_EQ(backend.Take("present"), (std::vector<std::string>{"present 1 frame"}));
 }
 
@@ -363,6 +383,46 @@ TEST_F(BackendHostTest, WindowsShapedCallsMeanWhatTheCoreExpects) {
   PumpLater();
   EXPECT_EQ(window.seen, (std::vector<std::string>{"activate", "unload"}))
       << "a preview with nowhere to be seen ends";
+}
+
+// From within ReadEvents, Wait or a window call a report is queued as any other; from anywhere
+// else (here a query of the system, or a kept BackendEvents used between calls) a debug build
+// ends at once, naming the event and the rule, before any handler of the core could run there.
+TEST(BackendHostRuleDeathTest, ABackendReportsOnlyFromWithinTheHostsCalls) {
+  for (const char* call : {"wait", "place", "present"}) {
+    ScriptedBackend backend;
+    NoDialogViews dialogs;
+    BackendHost host(backend, dialogs, "/s", 1);
+    RecordingWindow window;
+    RasterSurface surface{64, 48};
+    host.CreateSaverWindow(window);
+    host.ShowSaverWindow();
+    host.AttachSurface(surface);
+    host.PumpEvents();
+    backend.reports_in = call;
+    host.SetWindowPos(host.SaverWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    host.WaitForInput(0.5);
+    backend.clock += 0.1;
+    host.PumpEvents();
+    EXPECT_EQ(window.seen, (std::vector<std::string>{"activate", "key"})) << call;
+  }
+
+#ifdef NDEBUG
+  GTEST_SKIP() << "only debug builds check where a backend reports from";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScriptedBackend backend;
+  NoDialogViews dialogs;
+  BackendHost host(backend, dialogs, "/s", 1);
+  RecordingWindow window;
+  host.CreateSaverWindow(window);
+  host.ShowSaverWindow();
+  backend.reports_in = "find";
+  EXPECT_DEATH(host.FindWindowA("Quorvel"),
+               "the backend reported Input\\(KeyDown\\) outside ReadEvents, Wait and the window "
+               "calls");
+  EXPECT_DEATH(backend.events->Exposed(PixelRect{0, 0, 8, 8}),
+               "the backend reported Exposed\\(0, 0, 8, 8\\) outside ReadEvents");
 }
 
 }  // namespace

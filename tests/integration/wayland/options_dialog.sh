@@ -1,7 +1,8 @@
 # /c opens the options dialog natively on the compositor, with no X server anywhere; its About
 # button opens the about box, which Enter closes, and OK stores the eight keys. A preview (/p ID) has no window to live in and ends at once with status 0, as
 # does a password change (/a), for which Linux has no service. --backend=x11 is obeyed in the
-# Wayland session: with no X server it ends with status 1.
+# Wayland session: with no X server it ends with status 1 (and says so; a build without X11 says
+# that it has none).
 source "$QUORVEL_LIB"
 source "$QUORVEL_WAYLAND_LIB"
 
@@ -37,5 +38,7 @@ done
 
 q_start_quorvel --backend=x11 /s
 q_expect_exit "$Q_PID" 1 10
-grep -q "cannot open the X display" "$Q_TMP/quorvel.log" ||
+x11_says="cannot open the X display"
+[[ ${QUORVEL_HAS_X11:-1} == 1 ]] || x11_says="the X11 backend was not built into this program"
+grep -q "$x11_says" "$Q_TMP/quorvel.log" ||
   q_fail "--backend=x11 did not go to X11: $(tail -n 3 "$Q_TMP/quorvel.log")"
