@@ -200,6 +200,7 @@ void BackendHost::PumpEvents() {
     if (now - last_read_ >= kReadInterval) {
       last_read_ = now;
       backend_.ReadEvents(*this, true);
+      if (surface_ != nullptr && NothingPending() && backend_.Unwatched()) WaitWhileUnwatched();
       dialogs_.Iterate();
     } else {
       backend_.ReadEvents(*this, false);
@@ -214,6 +215,14 @@ void BackendHost::PumpEvents() {
     DeliverInputs();
   }
   dialogs_.Deliver();
+}
+
+void BackendHost::WaitWhileUnwatched() {
+  ShowPending();
+  // The steps go on where they stopped: the pacing forgives a wait that ended late.
+  while (NothingPending() && backend_.Unwatched()) backend_.Wait(backend_.UnwatchedWaitMs());
+  stride_ = 1;
+  last_read_ = Now();
 }
 
 void BackendHost::DeliverInputs() {
