@@ -74,8 +74,10 @@ settings_text() {
   return 0
 }
 
-echo "| platform | screen | maze | peak, MiB: min | median | max | mark | within |"
-echo "|---|---|---|---|---|---|---|---|"
+if [[ -z ${PEAK_NO_HEADER:-} ]]; then
+  echo "| platform | screen | maze | peak, MiB: min | median | max | mark | within |"
+  echo "|---|---|---|---|---|---|---|---|"
+fi
 
 row() {
   local platform=$1 size=$2 label=$3 mark=$4
@@ -125,32 +127,37 @@ if [[ " $platforms " == *" x11 "* ]]; then
   done
 fi
 
+if [[ -n ${PEAK_WAYLAND_SIZE:-} ]]; then
+  # One screen size on Wayland, in a shell of its own: the tests' helpers end only the children
+  # of the shell that started them.
+  size=$PEAK_WAYLAND_SIZE
+  set +e
+  source "$root/tests/integration/lib.sh"
+  source "$root/tests/integration/wayland/wayland_lib.sh"
+  Q_OUT1_W=${size%x*} Q_OUT1_H=${size#*x}
+  QUORVEL=$quorvel
+  q_start_sway >/dev/null
+  for c in "${cases[@]}"; do
+    IFS='|' read -r algorithm label settings cell <<<"$c"
+    { echo '[Settings]'; settings_text "$algorithm" "$settings"; } >"$Q_INI"
+    chown "$Q_NOBODY" "$Q_INI"
+    peaks=()
+    for ((r = 0; r < runs; ++r)); do
+      q_start_quorvel /s
+      sleep "$seconds"
+      peaks+=("$(awk -v k="$(kib "$Q_PID" VmHWM)" 'BEGIN { printf "%.1f", k / 1024 }')")
+      kill "$Q_PID"
+      wait "$Q_PID" 2>/dev/null || true
+    done
+    row Wayland "$size" "$label" \
+      "$(mark wayland "${size%x*}" "${size#*x}" "$algorithm" "$cell")" "${peaks[@]}"
+  done
+  exit 0
+fi
+
 if [[ " $platforms " == *" wayland "* ]]; then
   export QUORVEL_VIRTUAL_POINTER=${QUORVEL_VIRTUAL_POINTER:-$(dirname "$(dirname "$(dirname "$quorvel")")")/tests/integration/wayland/quorvel_virtual_pointer}
   for size in "${sizes[@]}"; do
-    (
-      # The tests' helpers: a private headless sway as nobody, with this first output.
-      set +e +u
-      source "$root/tests/integration/lib.sh"
-      source "$root/tests/integration/wayland/wayland_lib.sh"
-      Q_OUT1_W=${size%x*} Q_OUT1_H=${size#*x}
-      QUORVEL=$quorvel
-      q_start_sway >/dev/null
-      for c in "${cases[@]}"; do
-        IFS='|' read -r algorithm label settings cell <<<"$c"
-        { echo '[Settings]'; settings_text "$algorithm" "$settings"; } >"$Q_INI"
-        chown "$Q_NOBODY" "$Q_INI"
-        peaks=()
-        for ((r = 0; r < runs; ++r)); do
-          q_start_quorvel /s
-          sleep "$seconds"
-          peaks+=("$(awk -v k="$(kib "$Q_PID" VmHWM)" 'BEGIN { printf "%.1f", k / 1024 }')")
-          kill "$Q_PID"
-          wait "$Q_PID" 2>/dev/null
-        done
-        row Wayland "$size" "$label" \
-          "$(mark wayland "${size%x*}" "${size#*x}" "$algorithm" "$cell")" "${peaks[@]}"
-      done
-    )
+    PEAK_WAYLAND_SIZE=$size PEAK_PLATFORMS=none PEAK_NO_HEADER=1 bash "${BASH_SOURCE[0]}" "$seconds" "$runs"
   done
 fi

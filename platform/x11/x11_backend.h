@@ -17,6 +17,7 @@
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_part.h"
 #include "shell/backend.h"
+#include "shell/monitor_power.h"
 
 namespace quorvel {
 
@@ -50,6 +51,10 @@ class X11Backend final : public Backend {
   std::optional<Hwnd> Embed(Hwnd parent) override;
   int32_t Place(const WindowPlacement& placement) override { return window_.Place(placement); }
 
+  // The full-screen saver while the server reports its monitors powered down.
+  bool Unwatched() override;
+  // The monitors' power is asked again about once a second.
+  int UnwatchedWaitMs() const override { return kPowerWaitMs; }
   void CreateFramebuffer(RasterSurface& surface) override;
   void Present(const DirtyRects& rects, bool before_wait) override;
 
@@ -61,6 +66,8 @@ class X11Backend final : public Backend {
   double Monotonic() override;
 
  private:
+  static constexpr int kPowerWaitMs = 1000;
+
   void Record(XEvent& event, BackendEvents& events);
   // The monitors changed: the leader's window follows the first, and the other parts the rest.
   void FollowMonitors();
@@ -80,6 +87,8 @@ class X11Backend final : public Backend {
   std::optional<InstanceLock> lock_;
   SaverLock saver_lock_;
   X11Part part_;
+  // DPMS: a server without it never reports the monitors off.
+  MonitorPowerWatch power_;
 };
 
 }  // namespace quorvel
