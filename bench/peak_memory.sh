@@ -17,6 +17,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mark_only=()
+[[ ${1:-} == --mark ]] && { mark_only=("$@"); set --; }
 seconds=${1:-30}
 runs=${2:-3}
 shift 2 || shift $#
@@ -24,7 +26,7 @@ sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
 quorvel=${QUORVEL:-$root/build/main/platform/linux/quorvel}
 platforms=${PEAK_PLATFORMS:-x11 wayland}
-[[ -x $quorvel ]] || { echo "no saver at $quorvel: build it first" >&2; exit 1; }
+((${#mark_only[@]})) || [[ -x $quorvel ]] || { echo "no saver at $quorvel: build it first" >&2; exit 1; }
 
 mib=1048576
 # The largest margin divisor of the layout: the smallest margin is a 24th of each side.
@@ -47,6 +49,14 @@ mark() {
   awk -v f="$frames" -v w="$w" -v h="$h" -v e="$entry" -v walls="$walls" -v cells="$cells" \
     'BEGIN { printf "%.1f", (f * w * h * 4 + e * walls + e * (cells + 1)) / 1048576 + 4 }'
 }
+
+# bench/peak_memory.sh --mark PLATFORM WIDTH HEIGHT ALGORITHM SMALLEST_CELL: the mark alone
+# (bench/wine_bench.sh's memory uses it; PLATFORM x11 counts one frame).
+if ((${#mark_only[@]})); then
+  mark "${mark_only[@]:1}"
+  echo
+  exit 0
+fi
 
 kib() { awk -v k="$2" '$1 == k ":" { print $2 }' "/proc/$1/status"; }
 
