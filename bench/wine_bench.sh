@@ -7,7 +7,12 @@
 #            Wine's windows unmanaged as in the tests' prefix and once managed as Wine has them by
 #            default, and under openbox; counted from the moment xdotool has sent the input and
 #            returned, and, as an upper bound, from xdotool's start (which includes its start-up)
-# Usage: bench/wine_bench.sh WIN32_BUILD_DIR [steps|exits|all]
+#   memory   the peak resident memory (VmHWM at the end of a run) of quorvel.scr /s with 2-pixel
+#            cells for each generator, on Xvfb at 1920 x 1080 and 3840 x 2160, less that of an
+#            empty program (quorvel-wine-idle) on the same server, against what the saver may add:
+#            a frame plus 12 MiB (depth-first, Prim), a frame, Kruskal's walls and links plus
+#            4 MiB (bench/peak_memory.sh --mark); QUORVEL_WINE_MEMORY_SECONDS a run (default 20)
+# Usage: bench/wine_bench.sh WIN32_BUILD_DIR [steps|exits|memory|all]
 # QUORVEL_WINE_SETUPS names the exits' setups (default "unmanaged managed openbox");
 # QUORVEL_WINE_SETTINGS holds settings for the exits' runs, KEY=VALUE separated by blanks (e.g.
 # "GenSpeed=10 MinCellSize=2 MaxCellSize=2" for a key pressed while the slowest carving goes on).
@@ -105,9 +110,54 @@ steps() {
                             print k " steps per second:" s}}'
 }
 
+# vmhwm_mib PID: the process's peak resident memory in MiB.
+vmhwm_mib() { awk '$1 == "VmHWM:" { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+
+# run_peak SECONDS PROGRAM ARGS...: the Windows program's peak after SECONDS, then it is ended.
+run_peak() {
+  local seconds=$1 pid peak
+  shift
+  wine "$@" >>"$Q_TMP/wine.log" 2>&1 &
+  pid=$!
+  q_track "$pid"
+  sleep "$seconds"
+  peak=$(vmhwm_mib "$pid")
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  echo "$peak"
+}
+
+memory() {
+  local seconds=${QUORVEL_WINE_MEMORY_SECONDS:-20} size idle alg peak mark
+  echo "| screen | program | peak, MiB | added to the empty program's | may add |"
+  echo "|---|---|---|---|---|"
+  for size in 1920x1080 3840x2160; do
+    qw_begin -screen 0 "${size}x24"
+    idle=$(run_peak "$seconds" "$win32/bench/quorvel-wine-idle.exe")
+    echo "| $size | empty program | $idle | | |"
+    qw_set_setting MinCellSize 2
+    qw_set_setting MaxCellSize 2
+    for alg in 1 2 3; do
+      qw_set_setting Algorithm "$alg"
+      peak=$(run_peak "$seconds" "$QUORVEL_SCR" /s)
+      mark=$(bash "$root/bench/peak_memory.sh" --mark x11 "${size%x*}" "${size#*x}" "$alg" 2)
+      mark=$(awk -v m="$mark" 'BEGIN { printf "%.1f", m }')
+      awk -v a="$alg" -v s="$size" -v p="$peak" -v i="$idle" -v m="$mark" 'BEGIN {
+        split("depth-first Prim Kruskal", n, " ")
+        printf "| %s | %s, 2-pixel cells | %.1f | %.1f | %.1f |\n", s, n[a], p, p - i, m }'
+    done
+    wine reg delete "$QW_KEY" /f >/dev/null 2>&1
+    qw_stop_wineserver
+    q_cleanup
+    Q_PIDS=()
+    Q_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-it.XXXXXX")
+  done
+}
+
 case $what in
   steps) steps ;;
   exits) exits ;;
+  memory) memory ;;
   all) steps && exits ;;
   *) echo "unknown measurement $what" >&2 && exit 2 ;;
 esac

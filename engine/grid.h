@@ -46,8 +46,7 @@ class CellArray {
     rows_ = rows > 0 ? rows : 0;
     cols_ = cols > 0 ? cols : 0;
     const std::size_t count = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
-    ReleaseExcess(words_, count);
-    words_.assign(count, 0);
+    RefillWorkArray(words_, count, uint16_t{0});
   }
   uint16_t& operator()(int row, int col) { return words_[Index(row, col)]; }
   int32_t operator()(int row, int col) const { return words_[Index(row, col)]; }
@@ -96,11 +95,12 @@ struct MazeGrid {
   int16_t EndRow = 0;
   int16_t EndCol = 0;
   int32_t CellCount = 0;
-  // The work arrays, sized by the generator or solver that uses them; LayOutCells gives back
-  // what a much larger earlier grid left in them. They live here rather than in the generators'
-  // frames so that a cycle abandoned midway (a resize) leaves nothing behind: where the call
-  // stack is dropped without running destructors (the browser build), a local array would leak.
-  // Directions, 0 to 3: a byte each.
+  // The work arrays, sized by the generator or solver that uses them. Kruskal's and Prim's are
+  // given back when their generator is done, the solver's MoveStack is kept for the next maze
+  // (see work_array.h), and LayOutCells gives back whatever an abandoned cycle left. They live here
+  // rather than in the generators' frames so that a cycle abandoned midway (a resize) leaves
+  // nothing behind: where the call stack is dropped without running destructors (the browser
+  // build), a local array would leak. Directions, 0 to 3: a byte each.
   std::vector<int8_t> MoveStack;
   CellArray Cells;
   // Kruskal's union-find links, one entry a cell (and one more), packed into at most

@@ -27,12 +27,11 @@ void LayOutCells(MazeGrid& grid, int16_t rows, int16_t cols) {
   grid.Cells.Redim(grid.Rows, grid.Cols);
   const auto cells = static_cast<std::size_t>(grid.Rows) * static_cast<std::size_t>(grid.Cols);
   ReleaseExcess(grid.MoveStack, cells);
-  ReleaseExcess(grid.UnionParent, kLargestLinkBytes * cells);
-  ReleaseExcess(grid.EdgeList, 2 * kLargestWallBytes * cells);
-  if (HoldsTooMuch(grid.FrontierSize, cells)) {
-    grid.Frontier.reset();
-    grid.FrontierSize = 0;
-  }
+  // Only a cycle abandoned while Kruskal or Prim carved leaves these behind.
+  ReleaseWorkArray(grid.UnionParent);
+  ReleaseWorkArray(grid.EdgeList);
+  grid.Frontier.reset();
+  grid.FrontierSize = 0;
   const int last_row = grid.Rows - 1;
   const int last_col = grid.Cols - 1;
   for (int row = 0; row < grid.Rows; ++row) {

@@ -31,7 +31,7 @@ void GenerateDFS(MazeContext& ctx) {
   CellArray& cells = g.Cells;
   const int32_t cell_count = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   g.CellCount = cell_count;
-  g.MoveStack.assign(static_cast<std::size_t>(cell_count), 0);
+  RefillWorkArray(g.MoveStack, static_cast<std::size_t>(cell_count), int8_t{0});
   if (cell_count == 0) return;
   const FlatSteps steps = FlatStepsFor(cells);
 

@@ -49,7 +49,8 @@ template <std::size_t Bytes>
 class WallList {
  public:
   WallList(std::vector<uint8_t>& bytes, std::size_t walls) : bytes_(bytes) {
-    bytes_.resize(walls * Bytes + PackedEntry<Bytes>::PaddingBytes);
+    // Every entry is written before it is read.
+    RefillWorkArray(bytes_, walls * Bytes + PackedEntry<Bytes>::PaddingBytes, uint8_t{0});
   }
   Edge<Bytes> operator[](std::size_t i) const { return Edge<Bytes>(Address(i)); }
   const uint8_t* Address(std::size_t i) const { return bytes_.data() + i * Bytes; }
@@ -141,6 +142,9 @@ void GenerateKruskal(MazeContext& ctx) {
   MazeGrid& g = ctx.grid;
   g.CellCount = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (g.CellCount == 0) return;
+  // The wall list and the links are the run's largest arrays after the frame: nothing else of
+  // the grid's is held beside them. The solver's stack is had again once they are given back.
+  ReleaseWorkArray(g.MoveStack);
   // Three bytes a wall and a link up to eight million cells (a 2-pixel maze on an 8K screen).
   static_assert(Edge<3>::kCellLimit == UnionLinks<3>::kCellLimit);
   if (g.CellCount < Edge<3>::kCellLimit) {
@@ -149,6 +153,8 @@ void GenerateKruskal(MazeContext& ctx) {
     static_assert(kLargestWallBytes == kLargestLinkBytes);
     Carve<kLargestWallBytes>(ctx);
   }
+  ReleaseWorkArray(g.EdgeList);
+  ReleaseWorkArray(g.UnionParent);
 }
 
 }  // namespace quorvel

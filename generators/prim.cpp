@@ -35,7 +35,9 @@ class PrimState {
     const std::size_t needed =
         static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_) + 1;
     if (g.FrontierSize < needed) {
-      // Left unwritten: only live entries are ever read.
+      // Left unwritten: only live entries are ever read. The old frontier goes first, so that
+      // the two are never held at once.
+      g.Frontier.reset();
       g.Frontier.reset(new FrontierEntry[needed]);
       g.FrontierSize = needed;
     }
@@ -131,6 +133,9 @@ void GeneratePrim(MazeContext& ctx) {
     ctx.pacing.PumpEvents();
   }
   state.ClearStates();
+  // Only carving reads the frontier.
+  g.Frontier.reset();
+  g.FrontierSize = 0;
 }
 
 }  // namespace quorvel

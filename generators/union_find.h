@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/work_array.h"
 #include "generators/packed_entries.h"
 
 namespace quorvel {
@@ -23,7 +24,7 @@ class UnionLinks {
 
   // Sizes the array to `entries` entries, each the root of a set of one cell (-1, all bits set).
   static UnionLinks Fresh(std::vector<uint8_t>& bytes, std::size_t entries) {
-    bytes.assign(entries * Bytes + PackedEntry<Bytes>::PaddingBytes, uint8_t{0xFF});
+    RefillWorkArray(bytes, entries * Bytes + PackedEntry<Bytes>::PaddingBytes, uint8_t{0xFF});
     return UnionLinks(bytes);
   }
   explicit UnionLinks(std::vector<uint8_t>& bytes) : bytes_(bytes.data()) {}

@@ -91,6 +91,12 @@ class Backend {
   virtual int32_t Place(const WindowPlacement& placement) = 0;
 
   // --- the frame
+  // Nobody can see the window now (the compositor has asked for no frame for a while, the
+  // monitors are off): the host stops the steps once the frame they owe is shown, and waits in
+  // Wait, UnwatchedWaitMs at a time, until this is no longer so or input comes.
+  virtual bool Unwatched() { return false; }
+  virtual int UnwatchedWaitMs() const { return kLongestUnwatchedWaitMs; }
+  static constexpr int kLongestUnwatchedWaitMs = 60000;
   // How many rectangles the window system takes in one frame at little cost each.
   virtual int MostRectsPerFrame() const { return DirtyRects::kMostRects; }
   // pctMaze is the window's frame from now on (again after a resize): the backend makes what it

@@ -246,6 +246,7 @@ void BackendHost::PumpEvents() {
     if (now - last_read_ >= kReadInterval) {
       last_read_ = now;
       Call()->ReadEvents(*this, true);
+      if (surface_ != nullptr && NothingPending() && Call()->Unwatched()) WaitWhileUnwatched();
       dialogs_.Iterate();
     } else {
       Call()->ReadEvents(*this, false);
@@ -260,6 +261,14 @@ void BackendHost::PumpEvents() {
     DeliverInputs();
   }
   dialogs_.Deliver();
+}
+
+void BackendHost::WaitWhileUnwatched() {
+  ShowPending();
+  // The steps go on where they stopped: the pacing forgives a wait that ended late.
+  while (NothingPending() && Call()->Unwatched()) Call()->Wait(backend_.UnwatchedWaitMs());
+  stride_ = 1;
+  last_read_ = Now();
 }
 
 void BackendHost::DeliverInputs() {

@@ -98,6 +98,9 @@ class BackendHost final : public Host, private BackendEvents {
   // How many pumps may pass before the next one reads the clock, from the time the last
   // `pumps` took since the previous reading at `now`.
   int ClockStride(FramePacer::Clock::time_point now, int pumps) const;
+  // Nobody sees the saver's window: shows what the steps owe, then waits without a step until
+  // somebody can see it again or something is pending.
+  void WaitWhileUnwatched();
   // The saver's frame is no longer shown: it is closing.
   void StopPresenting();
 

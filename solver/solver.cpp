@@ -40,7 +40,7 @@ void SolveMaze(MazeContext& ctx) {
   // keeps the count of an earlier cycle, or 0) means there is nothing sound to walk.
   const int32_t cell_count = static_cast<int32_t>(g.Rows) * static_cast<int32_t>(g.Cols);
   if (cell_count == 0 || g.CellCount != cell_count) return;
-  g.MoveStack.assign(static_cast<std::size_t>(g.CellCount), 0);
+  RefillWorkArray(g.MoveStack, static_cast<std::size_t>(g.CellCount), int8_t{0});
   const FlatSteps steps = FlatStepsFor(cells);
 
   int16_t row = g.StartRow;

@@ -12,7 +12,9 @@ constexpr wl_callback_listener kFrameListener = {
     .done =
         [](void* data, wl_callback* callback, uint32_t) {
           wl_callback_destroy(callback);
-          static_cast<View*>(data)->frame = nullptr;
+          View& view = *static_cast<View*>(data);
+          view.frame = nullptr;
+          view.frame_missing_since.reset();
         },
 };
 
@@ -116,6 +118,7 @@ void Presentation::CommitView(View& view, FramePacer::Clock::time_point now) {
   if (view.frame == nullptr) {
     view.frame = wl_surface_frame(surface);
     view.frame_asked = now;
+    if (!view.frame_missing_since.has_value()) view.frame_missing_since = now;
     wl_callback_add_listener(view.frame, &kFrameListener, &view);
   }
   wl_surface_commit(surface);

@@ -45,6 +45,13 @@ class Presentation {
     return view.frame != nullptr && view.damage.Pending();
   }
   static constexpr std::chrono::milliseconds kLongestFrameWait{50};
+  // The compositor has done no frame of the view for so long that nobody sees it (its output is
+  // off, or the view is hidden).
+  static bool Unseen(const View& view, FramePacer::Clock::time_point now) {
+    return view.frame != nullptr && view.frame_missing_since.has_value() &&
+           now - *view.frame_missing_since >= kUnseenAfter;
+  }
+  static constexpr std::chrono::seconds kUnseenAfter{1};
 
   // Commits the changes of every configured view when any is due, then moves the raster to the
   // other image if the compositor has let go of it. `may_wait`: drawing may wait now for the

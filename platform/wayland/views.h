@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/frame_pacer.h"
@@ -73,6 +74,9 @@ class View {
   // What the presentation keeps of it.
   wl_callback* frame = nullptr;  // the frame callback asked with the last commit, until done
   FramePacer::Clock::time_point frame_asked{};
+  // Since when a frame has been asked for and none was done (a callback given up on and asked
+  // again keeps the moment of the first).
+  std::optional<FramePacer::Clock::time_point> frame_missing_since;
   bool unanswered = false;  // a configure waits for a commit
   FramePacer damage{std::chrono::nanoseconds::zero(), kMostDamage};
 

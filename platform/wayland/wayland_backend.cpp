@@ -334,7 +334,21 @@ void WaylandBackend::Wait(int timeout_ms) {
   if (events_ != nullptr) Settle(*events_, true);
 }
 
+bool WaylandBackend::NobodySees() const {
+  if (life_ != Life::kShown || !presentation_.Active()) return false;
+  const auto now = FramePacer::Clock::now();
+  bool any = false;
+  for (const auto& v : views_) {
+    if (!v->Configured()) continue;
+    if (!Presentation::Unseen(*v, now)) return false;
+    any = true;
+  }
+  return any;
+}
+
 int WaylandBackend::WaitLimitMs(int wanted_ms) const {
+  // Nobody sees the views: the wait lasts until the compositor asks for a frame again.
+  if (NobodySees()) return wanted_ms;
   // Changes that wait for a frame callback go at the latest when it is no longer waited for.
   const bool awaits_frame = std::any_of(
       views_.begin(), views_.end(), [](const auto& v) { return Presentation::AwaitsFrame(*v); });

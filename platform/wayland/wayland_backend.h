@@ -93,6 +93,7 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   std::optional<Hwnd> Embed(Hwnd) override { return std::nullopt; }
   int32_t Place(const WindowPlacement&) override { return 0; }
 
+  bool Unwatched() override { return NobodySees(); }
   void CreateFramebuffer(RasterSurface& surface) override;
   void Present(const DirtyRects& rects, bool before_wait) override;
 
@@ -159,6 +160,8 @@ class WaylandBackend final : public Backend, private GlobalListener, private Vie
   // Returns once the raster draws into an image the compositor does not hold, or an input that
   // ends the saver waits.
   void AwaitDrawable();
+  // Every configured view is Unseen: the compositor has done no frame of any for a while.
+  bool NobodySees() const;
   // How long a wait may block when it would block `wanted_ms`.
   int WaitLimitMs(int wanted_ms) const;
   // The keyboard focus came to this process's surface, or left it.

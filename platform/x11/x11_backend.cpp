@@ -5,6 +5,7 @@
 #include "engine/pacing.h"
 #include "platform/linux/host_services.h"
 #include "platform/linux/saver_parts.h"
+#include "platform/x11/dpms_power.h"
 #include "platform/x11/input_grab.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/window_queries.h"
@@ -25,7 +26,8 @@ X11Backend::X11Backend(Display* display, const LaunchArgs& launch, const X11Part
       window_(connection_, launch, part.monitor, LeaderOf(part)),
       presenter_(display),
       saver_lock_(X11SaverDisplay(XDisplayString(display))),
-      part_(part) {
+      part_(part),
+      power_([display] { return QueryDpmsPower(display); }) {
   // An xscreensaver hack is one of possibly several (one per monitor) and must not count as, or
   // be stopped by, a running full-screen saver; nor is the windowed mode a screen saver. Of a
   // saver in parts, the leader alone counts: the others are the same saver.
@@ -172,6 +174,11 @@ Hwnd X11Backend::FindWindowTitled(const char* title) {
     return part_.parts != nullptr && part_.parts->Owns(owner);
   };
   return static_cast<Hwnd>(FindTopLevelByTitle(display_, connection_.Root(), title, ours));
+}
+
+bool X11Backend::Unwatched() {
+  return window_.Kind() == WindowKind::FullScreen && window_.Id() != 0 &&
+         power_.Off(MonitorPowerWatch::Clock::now());
 }
 
 float X11Backend::Timer() {

@@ -18,6 +18,7 @@
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_part.h"
 #include "shell/backend.h"
+#include "shell/monitor_power.h"
 
 namespace quorvel {
 
@@ -51,6 +52,10 @@ class X11Backend final : public Backend {
   std::optional<Hwnd> Embed(Hwnd parent) override;
   int32_t Place(const WindowPlacement& placement) override { return window_.Place(placement); }
 
+  // The full-screen saver while the server reports its monitors powered down.
+  bool Unwatched() override;
+  // The monitors' power is asked again about once a second.
+  int UnwatchedWaitMs() const override { return kPowerWaitMs; }
   void CreateFramebuffer(RasterSurface& surface) override;
   void Present(const DirtyRects& rects, bool before_wait) override;
 
@@ -62,6 +67,8 @@ class X11Backend final : public Backend {
   double Monotonic() override;
 
  private:
+  static constexpr int kPowerWaitMs = 1000;
+
   void Record(XEvent& event, BackendEvents& events);
   // The monitors changed: the leader's window follows the first, and the other parts the rest.
   void FollowMonitors();
@@ -83,6 +90,8 @@ class X11Backend final : public Backend {
   X11Part part_;
   // The leader's, under the monitors' windows.
   std::optional<Backdrop> backdrop_;
+  // DPMS: a server without it never reports the monitors off.
+  MonitorPowerWatch power_;
 };
 
 }  // namespace quorvel

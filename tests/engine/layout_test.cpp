@@ -17,19 +17,22 @@ float Pick(int v, int n) {
   return (static_cast<float>(v) + 0.5F) / static_cast<float>(n);
 }
 
-// Each new grid reuses the storage of the last one unless that is more than twice what it needs:
-// a 100 x 100 grid's arrays are kept for a 71 x 71 one and given back for 70 x 70.
-TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
-  struct ShrinkCase {
+// Each new grid reuses the cells' and the solver's storage of the last one unless that is more
+// than twice what it needs (a 100 x 100 grid's arrays are kept for a 71 x 71 one and given back
+// for 70 x 70) or too small; Kruskal's and Prim's arrays, which only an abandoned cycle leaves,
+// are always given back.
+TEST(LayOutCellsTest, KeepsOnlyTheArraysThatFitTheNewGrid) {
+  struct ReuseCase {
     int16_t rows, cols;
     bool kept;
   };
-  const ShrinkCase cases[] = {{100, 100, true}, {71, 71, true}, {70, 70, false}, {0, 0, false}};
+  const ReuseCase cases[] = {
+      {100, 100, true}, {71, 71, true}, {70, 70, false}, {0, 0, false}, {101, 100, false}};
   constexpr std::size_t kLargeCells = 100 * 100;
-  for (const ShrinkCase& c : cases) {
+  for (const ReuseCase& c : cases) {
     MazeGrid grid;
     LayOutCells(grid, 100, 100);
-    // As a generator and the solver leave them.
+    // As a generator and the solver leave them when their cycle is abandoned.
     grid.MoveStack.assign(kLargeCells, 0);
     grid.UnionParent.assign(kLargestLinkBytes * (kLargeCells + 1), 0);
     grid.EdgeList.assign(2 * kLargestWallBytes * kLargeCells, 0);
@@ -41,20 +44,19 @@ TEST(LayOutCellsTest, GivesBackTheArraysOfAMuchLargerGrid) {
     LayOutCells(grid, c.rows, c.cols);
     const auto cells = static_cast<std::size_t>(c.rows) * static_cast<std::size_t>(c.cols);
     EXPECT_EQ(grid.Rows, c.rows);
+    EXPECT_EQ(grid.UnionParent.capacity(), 0U) << c.rows;
+    EXPECT_EQ(grid.EdgeList.capacity(), 0U) << c.rows;
+    EXPECT_EQ(grid.FrontierSize, 0U) << c.rows;
+    EXPECT_EQ(grid.Frontier, nullptr) << c.rows;
     if (c.kept) {
       EXPECT_EQ(&grid.Cells.Word(0), words) << c.rows;
       EXPECT_EQ(grid.MoveStack.data(), moves) << c.rows;
-      EXPECT_EQ(grid.UnionParent.capacity(), kLargestLinkBytes * (kLargeCells + 1)) << c.rows;
-      EXPECT_EQ(grid.EdgeList.capacity(), 2 * kLargestWallBytes * kLargeCells) << c.rows;
-      EXPECT_EQ(grid.FrontierSize, kLargeCells + 1) << c.rows;
-      EXPECT_NE(grid.Frontier, nullptr) << c.rows;
     } else {
       EXPECT_EQ(grid.Cells.Capacity(), cells) << c.rows;
-      EXPECT_EQ(grid.MoveStack.capacity(), 0U) << c.rows;
-      EXPECT_EQ(grid.UnionParent.capacity(), 0U) << c.rows;
-      EXPECT_EQ(grid.EdgeList.capacity(), 0U) << c.rows;
-      EXPECT_EQ(grid.FrontierSize, 0U) << c.rows;
-      EXPECT_EQ(grid.Frontier, nullptr) << c.rows;
+      // Too much is given back; too little is left to the solver, which gives it back first.
+      if (cells < kLargeCells) {
+        EXPECT_EQ(grid.MoveStack.capacity(), 0U) << c.rows;
+      }
     }
     // Whatever was kept, the new grid is laid out whole: four walls and its border flags.
     if (cells != 0) {

@@ -47,6 +47,9 @@ TEST(GeneratorsTest, EveryGeneratorCarvesAPerfectMazeErasingEachOpeningOnce) {
         const int cells = shape.rows * shape.cols;
         ASSERT_EQ(h.grid.CellCount, cells) << where;
         ASSERT_TRUE(testing::IsPerfectMaze(h.grid)) << where;
+        // Only carving reads Kruskal's and Prim's arrays: none is held beside the solver's.
+        EXPECT_EQ(h.grid.EdgeList.capacity() + h.grid.UnionParent.capacity(), 0U) << where;
+        EXPECT_EQ(h.grid.Frontier, nullptr) << where;
         EXPECT_EQ(h.recording.Count(DrawCall::Line, h.colors.PassageColor), cells - 1) << where;
         EXPECT_EQ(h.recording.calls.size(), static_cast<std::size_t>(cells - 1)) << where;
         for (int r = 0; r < shape.rows; ++r) {

@@ -51,7 +51,18 @@ class ScriptedBackend final : public Backend {
   void Wait(int timeout_ms) override {
     Report("wait");
     log.push_back("wait " + std::to_string(timeout_ms));
+    if (on_wait) on_wait();
   }
+  // Each Unwatched gives the next report; none left: the window is seen.
+  std::deque<bool> unwatched;
+  std::function<void()> on_wait;
+  bool Unwatched() override {
+    if (unwatched.empty()) return false;
+    const bool report = unwatched.front();
+    unwatched.pop_front();
+    return report;
+  }
+  int UnwatchedWaitMs() const override { return 1000; }
   WindowKind Kind() const override { return kind; }
   void MakeWindow(BackendEvents& e) override { events = &e; }
   void ShowWindow() override {}
@@ -225,6 +236,32 @@ TEST_F(BackendHostTest, ChangesAreShownOncePerFrameAndAllBeforeAWait) {
   surface.FilledBox(10, 10, 14, 14, 0x010203);
   host.WaitForInput(0.25);
   EXPECT_EQ(backend.log, (std::vector<std::string>{"present 1 wait", "wait 250"}));
+}
+
+// Nobody sees the window (monitors off, no frame asked for): the pump shows what the steps drew
+// and waits, step after step of the backend's wait, until the backend sees a viewer again or
+// input is unread; a pump while the window is seen never waits.
+TEST_F(BackendHostTest, APumpWhileNobodySeesTheWindowShowsTheOwedFrameAndWaits) {
+  Open();
+  host.AttachSurface(surface);
+  host.WaitForInput(0.0);
+  PumpLater();  // the activation
+  for (const bool input_comes : {false, true}) {
+    SCOPED_TRACE(input_comes ? "input comes" : "seen again");
+    backend.log.clear();
+    surface.FilledBox(1, 1, 4, 4, 0x010203);
+    backend.unwatched = {true, true, true, input_comes};
+    int waits = 0;
+    backend.on_wait = [&] { backend.unread = input_comes && ++waits == 2; };
+    PumpLater();
+    EXPECT_EQ(backend.log,
+              (std::vector<std::string>{"read", "present 1 wait", "wait 1000", "wait 1000"}));
+    backend.unread = false;
+    backend.unwatched.clear();
+    backend.log.clear();
+    PumpLater();
+    EXPECT_TRUE(backend.Take("wait").empty());
+  }
 }
 
 TEST_F(BackendHostTest, AWaitDoesNotBlockWhileInputIsQueuedOrUnread) {

@@ -3,6 +3,7 @@
 // that wait for the compositor's frame reaching the screen while the engine pumps or waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -166,6 +167,52 @@ TEST(WaylandBackend, EverythingDrawnIsShownBeforeAWait) {
   saver.Host().WaitForInput(0.2);
   EXPECT_TRUE(CompositorHas(compositor, ShowsRed));
   EXPECT_EQ(compositor.WritesWhileHeld(), 0);
+}
+
+// An output that shows no new frame (powered off, the view hidden): once the compositor has done
+// no frame for a while, the pump after a step waits, with no step drawn and nothing committed,
+// until a frame is done again; then the steps go on and reach the screen.
+TEST(WaylandBackend, NoStepWhileTheCompositorDoesNoFrameAndOnOnceItDoes) {
+  TestCompositor compositor(OneOutput());
+  SaverOnCompositor saver(compositor, WaylandLaunch{});
+  ASSERT_TRUE(FirstShown(saver, compositor));
+  compositor.HoldFrames(true);
+  std::atomic<int> steps{0};
+  std::atomic<bool> released{false};
+  int steps_while_unseen = -1;
+  std::thread watcher([&] {
+    // Stopped once no commit came for well over the longest frame wait.
+    constexpr auto kQuiet = std::chrono::milliseconds(700);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::size_t commits = compositor.Commits().size();
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const std::size_t now_commits = compositor.Commits().size();
+      if (now_commits != commits) {
+        commits = now_commits;
+        quiet_since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - quiet_since >= kQuiet) {
+        break;
+      }
+    }
+    const int before = steps.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    steps_while_unseen = steps.load() - before;
+    released = true;
+    compositor.HoldFrames(false);
+  });
+  // The engine: a step drawn between pumps, until the frames come again.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!released && std::chrono::steady_clock::now() < give_up) {
+    saver.Raster().FilledBox(2, 2, 20, 20, steps % 2 == 0 ? kRed : Rgb(0, 0, 255));
+    ++steps;
+    saver.Host().PumpEvents();
+  }
+  watcher.join();
+  EXPECT_EQ(steps_while_unseen, 0);
+  saver.Raster().FilledBox(2, 2, 20, 20, kRed);
+  EXPECT_TRUE(saver.PumpUntil([&] { return ShowsRed(compositor.Commits()); }));
 }
 
 }  // namespace
