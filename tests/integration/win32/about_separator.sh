@@ -26,7 +26,7 @@ if [[ $dpi != 96 ]]; then
 fi
 
 qw_start_saver /c
-options=$(q_wait_window Options 30)
+options=$(q_wait_window Options 30) || exit 1
 qw_wait_settled "$options"
 eval "$(xdotool getwindowgeometry --shell "$options")"
 # Wine draws the frames itself: equal borders left, right and below, the caption above.
@@ -34,7 +34,7 @@ client_w=$(px 4575)
 client_h=$(px 4125)
 border=$(((WIDTH - client_w) / 2))
 xdotool mousemove $((X + border + $(px 2887))) $((Y + HEIGHT - client_h - border + $(px 3667))) click 1
-about=$(q_wait_window 'About Quorvel Saver' 15)
+about=$(q_wait_window 'About Quorvel Saver' 15) || exit 1
 qw_wait_settled "$about"
 qw_shot "about-$dpi"
 eval "$(xdotool getwindowgeometry --shell "$about")"

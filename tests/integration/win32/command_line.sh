@@ -12,7 +12,7 @@ cp "$QUORVEL_SCR" "$spaced/quorvel.scr"
 wine "$spaced/quorvel.scr" /c >>"$Q_TMP/wine.log" 2>&1 &
 pid=$!
 q_track "$pid"
-options=$(q_wait_window Options 30)
+options=$(q_wait_window Options 30) || exit 1
 if xdotool search --onlyvisible --name '^QuorvelSaver$' >/dev/null; then
   q_fail "/c from a folder with blanks started the saver"
 fi

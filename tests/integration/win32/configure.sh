@@ -27,7 +27,7 @@ if [[ $QUORVEL_CASE == loaded ]]; then
 fi
 
 qw_start_saver /c
-window=$(q_wait_window Options 30)
+window=$(q_wait_window Options 30) || exit 1
 qw_wait_settled "$window"
 qw_shot opened
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -33,7 +33,7 @@ qw_set_setting MinCellSize 20
 qw_set_setting MaxCellSize 20
 
 qw_start_saver /s
-window=$(q_wait_window QuorvelSaver 30)
+window=$(q_wait_window QuorvelSaver 30) || exit 1
 
 # wait_parts COUNT [NOT]: waits until COUNT parts run (none of them NOT); leaves them in parts.
 wait_parts() {
@@ -115,7 +115,7 @@ case $QUORVEL_CASE in
   activate_x)
     xterm -T other-program >/dev/null 2>&1 &
     q_track $!
-    other=$(q_wait_window other-program 30)
+    other=$(q_wait_window other-program 30) || exit 1
     xdotool windowactivate "$other"
     qw_expect_all_ended "an X program's window activated over the saver"
     exit 0

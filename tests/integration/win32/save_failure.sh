@@ -20,7 +20,7 @@ done
 grep -q ready "$Q_TMP/volatile.log" || q_fail "the volatile key was not made within 30s"
 
 qw_start_saver /c
-window=$(q_wait_window Options 30)
+window=$(q_wait_window Options 30) || exit 1
 qw_wait_settled "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(((WIDTH - client_w) / 2))

@@ -18,7 +18,7 @@ qw_begin -screen 0 "${screen}x24"
 [[ $QUORVEL_CASE == mouse_fourth ]] && qw_set_setting IgnoreMouse False
 
 qw_start_saver /s
-window=$(q_wait_window QuorvelSaver 30)
+window=$(q_wait_window QuorvelSaver 30) || exit 1
 q_wait_maze 30
 if [[ ${QUORVEL_WM:-} == openbox ]]; then
   states=$(xprop -id "$window" _NET_WM_STATE)

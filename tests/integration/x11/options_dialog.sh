@@ -36,7 +36,7 @@ q_type() {
 
 # Cancel after changes stores nothing.
 q_start_quorvel /c
-dialog=$(q_wait_window Options)
+dialog=$(q_wait_window Options) || exit 1
 q_type txtGenSpeed 9
 q_click chkIgnoreMouse
 q_click cmdCancel
@@ -45,9 +45,9 @@ q_expect_exit "$Q_PID" 0
 
 # The about box: modal over the dialog, titled by its Load, closed by Enter.
 q_start_quorvel /c
-dialog=$(q_wait_window Options)
+dialog=$(q_wait_window Options) || exit 1
 q_click cmdAbout
-about=$(q_wait_window "About Quorvel Saver")
+about=$(q_wait_window "About Quorvel Saver") || exit 1
 q_click cmdCancel # the options dialog takes no input while the box is open
 q_expect_alive "$Q_PID" "on a click in the options dialog behind the about box"
 xdotool mousemove --window "$about" 10 10 key Return

@@ -5,14 +5,12 @@
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
-command -v openbox >/dev/null || exit 77
 q_start_xvfb
-openbox >/dev/null 2>&1 &
-q_track $!
+q_start_openbox
 q_settings_home
 
 q_start_quorvel /c
-dialog=$(q_wait_window Options)
+dialog=$(q_wait_window Options) || exit 1
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
 keys=(
   space                           # chkIgnoreMouse: off

@@ -22,17 +22,15 @@ case $Q_CASE in
     q_start_quorvel /p "$target"
     ;;
   window)
-    command -v openbox >/dev/null || exit 77
-    openbox >/dev/null 2>&1 &
-    q_track $!
+    q_start_openbox
     q_start_quorvel --window --geometry 320x240+30+30 -min-cell-size $cell -max-cell-size $cell
-    target=$(q_wait_window Quorvel)
+    target=$(q_wait_window Quorvel) || exit 1
     ;;
   screen)
     from=(1024 768)
     to=(800 600)
     q_start_quorvel /s -min-cell-size $cell -max-cell-size $cell
-    target=$(q_wait_window QuorvelSaver)
+    target=$(q_wait_window QuorvelSaver) || exit 1
     ;;
 esac
 

@@ -24,7 +24,7 @@ q_click() {
 # q_expect_failure_box: the message box appears, stays over a living dialog, and Enter closes it.
 q_expect_failure_box() {
   local box
-  box=$(q_wait_window "Settings Not Saved")
+  box=$(q_wait_window "Settings Not Saved") || exit 1
   q_expect_alive "$Q_PID" "when the save failed"
   [[ -n $(xdotool search --onlyvisible --name '^Options$') ]] || q_fail "the options dialog closed"
   [[ -n ${Q_SHOT:-} ]] && import -window root "$Q_SHOT"
@@ -38,7 +38,7 @@ q_expect_failure_box() {
 }
 
 q_start_quorvel /c
-dialog=$(q_wait_window Options)
+dialog=$(q_wait_window Options) || exit 1
 q_click txtGenSpeed
 xdotool key ctrl+a type 7
 q_click cmdOK
@@ -62,7 +62,7 @@ grep -qx "GenSpeed=7" "$Q_INI" || q_fail "the typed value was lost: $(cat "$Q_IN
 } >"$Q_INI"
 cp "$Q_INI" "$Q_TMP/before.ini"
 q_start_quorvel /c
-dialog=$(q_wait_window Options)
+dialog=$(q_wait_window Options) || exit 1
 q_click cmdOK
 q_expect_failure_box
 grep -q "quorvel: The settings could not be saved to $Q_INI: the file would grow larger than 1 MiB" \

@@ -13,7 +13,7 @@ fi
 xdotool mousemove 500 400
 
 q_start_quorvel /s
-window=$(q_wait_window QuorvelSaver)
+window=$(q_wait_window QuorvelSaver) || exit 1
 [[ $(xdotool getwindowgeometry "$window") == *"Geometry: 1024x768"* ]] ||
   q_fail "the saver window does not cover the screen: $(xdotool getwindowgeometry "$window")"
 q_wait_maze

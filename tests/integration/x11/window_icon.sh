@@ -48,21 +48,21 @@ q_start_xvfb
 q_settings_home
 
 q_start_quorvel /s
-window=$(q_wait_window QuorvelSaver)
+window=$(q_wait_window QuorvelSaver) || exit 1
 check_icon "$window" "saver window"
 check_owner "$window" "saver window"
 xdotool key space
 q_expect_exit "$Q_PID" 0
 
 q_start_quorvel --window --geometry 320x240
-window=$(q_wait_window Quorvel)
+window=$(q_wait_window Quorvel) || exit 1
 check_icon "$window" "windowed mode's window"
 check_owner "$window" "windowed mode's window"
 kill "$Q_PID"
 q_wait_exit "$Q_PID" >/dev/null
 
 q_start_quorvel /c
-window=$(q_wait_window Options)
+window=$(q_wait_window Options) || exit 1
 check_icon "$window" "options dialog"
 check_owner "$window" "options dialog"
 kill "$Q_PID"

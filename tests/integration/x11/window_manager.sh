@@ -10,7 +10,7 @@ q_start_openbox
 q_parent_window 300 200 # an ordinary window that has the keyboard
 
 q_start_quorvel /s
-window=$(q_wait_window QuorvelSaver)
+window=$(q_wait_window QuorvelSaver) || exit 1
 xwininfo -id "$window" | grep -q 'Override Redirect State: yes' ||
   q_fail "the window manager may move or restack the saver window"
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}')

@@ -3,13 +3,11 @@
 source "$QUORVEL_LIB"
 source "$QUORVEL_X11_LIB"
 
-command -v openbox >/dev/null || exit 77
 q_start_xvfb
-openbox >/dev/null 2>&1 &
-q_track $!
+q_start_openbox
 q_settings_home
 q_start_quorvel --window --geometry 400x300+40+50
-window=$(q_wait_window Quorvel)
+window=$(q_wait_window Quorvel) || exit 1
 q_wait_maze_fills "$window" 400 300
 
 [[ $(q_client_size "$window") == 400x300 ]] || q_fail "window is $(q_client_size "$window")"

@@ -71,7 +71,7 @@ for case in own hack preview; do
       own)
         "$QUORVEL" /s >"$Q_TMP/stdout.log" 2>"$Q_TMP/stderr.log" &
         Q_PID=$!
-        window=$(q_wait_window QuorvelSaver)
+        window=$(q_wait_window QuorvelSaver) || exit 1
         ;;
       hack)
         start_window QuorvelHack
