@@ -12,6 +12,7 @@
 #              UnInhibit
 #   sway       sway killed: the watcher ends with status 1, the saver with it
 source "$QUORVEL_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/../idle_lib.sh"
 source "$QUORVEL_WAYLAND_LIB"
 
 T=2
@@ -41,60 +42,7 @@ start_watcher() {
   q_track "$WATCHER"
 }
 
-saver() { pgrep -P "$WATCHER" | head -n 1; }
-
-# expect_saver_within SECONDS WHAT: the watcher's saver starts within the limit; sets SAVER.
-expect_saver_within() {
-  local from=$EPOCHREALTIME end=$((SECONDS + $1 + 1)) elapsed
-  while ((SECONDS < end)); do
-    SAVER=$(saver)
-    if [[ -n $SAVER ]]; then
-      elapsed=$(awk -v a="$from" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
-      q_log "saver started ${elapsed}s after $2"
-      awk -v e="$elapsed" -v l="$1" 'BEGIN { exit !(e <= l) }' ||
-        q_fail "the saver started ${elapsed}s after $2, later than ${1}s"
-      return 0
-    fi
-    q_alive "$WATCHER" || q_fail "the watcher ended: $(cat "$Q_TMP/watcher.log")"
-    sleep 0.1
-  done
-  q_fail "no saver within ${1}s of $2: $(cat "$Q_TMP/watcher.log")"
-}
-
-# expect_no_saver SECONDS WHAT [EACH]: no saver starts for that long; runs EACH every half second.
-expect_no_saver() {
-  local end=$((SECONDS + $1))
-  while ((SECONDS < end)); do
-    [[ -z $(saver) ]] || q_fail "the saver started $2"
-    q_alive "$WATCHER" || q_fail "the watcher ended: $(cat "$Q_TMP/watcher.log")"
-    [[ -n ${3:-} ]] && $3
-    sleep 0.5
-  done
-}
-
-type_key() { q_nobody wtype -k Shift_L >/dev/null 2>&1; }
-
-# end_saver: types a key until the running saver has ended.
-end_saver() {
-  local i
-  for i in $(seq 1 100); do
-    q_alive "$SAVER" || return 0
-    ((i % 10 == 1)) && type_key
-    sleep 0.1
-  done
-  q_fail "the saver did not end on a key"
-}
-
-# expect_watcher_gone STATUS: the watcher ends with STATUS, and the saver it ran with it.
-expect_watcher_gone() {
-  q_expect_exit "$WATCHER" "$1" 10
-  local i
-  for i in $(seq 1 50); do
-    q_alive "$SAVER" || return 0
-    sleep 0.1
-  done
-  q_fail "the saver (process $SAVER) outlived the watcher"
-}
+press_key() { q_nobody wtype -k Shift_L >/dev/null 2>&1; }
 
 case ${Q_CASE:?} in
   starts)
@@ -109,7 +57,7 @@ case ${Q_CASE:?} in
     ;;
   input)
     start_watcher
-    expect_no_saver $((2 * T)) "while keys are typed" type_key
+    expect_no_saver $((2 * T)) "while keys are typed" press_key
     expect_saver_within $((T + MARGIN)) "the last key"
     ;;
   inhibitor)
