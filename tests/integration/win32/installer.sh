@@ -34,19 +34,7 @@ desktop_key='HKCU\Control Panel\Desktop'
 runonce_key='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 previous='C:\windows\system32\previous.scr'
 
-# A fresh prefix each run: what an earlier run installed must not pass for this one's work.
-qw_stop_wineserver
-rm -rf "$WINEPREFIX"
-(unset DISPLAY && wine wineboot -i >/dev/null 2>&1) || q_fail "wineboot could not create $WINEPREFIX"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
-  q_fail "could not configure the Wine prefix"
-wineserver -w
-# The prefix is the test's alone and large: it goes with the test.
-remove_prefix() {
-  qw_cleanup
-  rm -rf "$WINEPREFIX"
-}
-trap remove_prefix EXIT
+qw_fresh_prefix
 if [[ $QUORVEL_CASE == running_monitors ]]; then
   qw_begin_monitors 1440x600 800x600+0+0 640x480+800+0
 else

@@ -5,17 +5,7 @@ source "$QUORVEL_WINE_LIB"
 : "${QUORVEL_INSTALLER:?set by CMake}" "${QUORVEL_VERSION:?set by CMake}"
 : "${QUORVEL_INSTALLER_BITMAP:?set by CMake}"
 
-qw_stop_wineserver
-rm -rf "$WINEPREFIX"
-(unset DISPLAY && wine wineboot -i >/dev/null 2>&1) || q_fail "wineboot could not create $WINEPREFIX"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
-  q_fail "could not configure the Wine prefix"
-wineserver -w
-remove_prefix() {
-  qw_cleanup
-  rm -rf "$WINEPREFIX"
-}
-trap remove_prefix EXIT
+qw_fresh_prefix
 qw_begin
 
 # The picture's light frame; its top row is the only long run of that colour on the screen.

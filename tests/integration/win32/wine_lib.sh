@@ -26,6 +26,22 @@ qw_cleanup() {
 }
 trap qw_cleanup EXIT
 
+# qw_fresh_prefix: a new Wine prefix at WINEPREFIX for this test alone, removed with the test
+# (what an earlier run installed must not pass for this one's work; a prefix is large).
+qw_fresh_prefix() {
+  qw_stop_wineserver
+  rm -rf "$WINEPREFIX"
+  (unset DISPLAY && wine wineboot -i >/dev/null 2>&1) || q_fail "wineboot could not create $WINEPREFIX"
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+    q_fail "could not configure the Wine prefix"
+  wineserver -w
+  trap qw_remove_prefix EXIT
+}
+qw_remove_prefix() {
+  qw_cleanup
+  rm -rf "$WINEPREFIX"
+}
+
 # qw_begin [Xvfb arguments...]: a private display, no wineserver left over, no stored settings
 # and no Wine settings of an earlier test for quorvel.scr.
 qw_begin() {
