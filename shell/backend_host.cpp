@@ -224,7 +224,13 @@ void BackendHost::DeliverInputs() {
     inputs_.Clear();
     return;
   }
-  inputs_.Deliver(*events_, [this] { StopPresenting(); });
+  // A close always ends the program (QueryUnload never returns): the window leaves the screen
+  // before the core hears of it, so nothing is left on screen while the program gives its frame
+  // and its maze back.
+  inputs_.Deliver(*events_, [this] {
+    StopPresenting();
+    backend_.DestroyWindow();
+  });
 }
 
 }  // namespace quorvel

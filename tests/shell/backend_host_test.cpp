@@ -171,6 +171,9 @@ TEST_F(BackendHostTest, NothingReachesTheCoreAfterAClose) {
   const std::vector<std::string> presents = backend.Take("present");
   ASSERT_FALSE(presents.empty());
   EXPECT_EQ(presents.back(), "present 1 wait");
+  // The window went, once and after that picture, before the program's end gives anything back.
+  ASSERT_EQ(backend.Take("destroy").size(), 1U);
+  EXPECT_EQ(backend.log.back(), "destroy");
   EXPECT_FALSE(host.HasOpenWindows());
   surface.FilledBox(5, 5, 9, 9, 0x010203);
   host.WaitForInput(0.5);
