@@ -3,8 +3,11 @@
 //    page), the best one-second window of the page's own ?stats count, for each generator;
 //  - the page's main-thread CPU while pauses show a still picture (the solve off, 50-pixel cells,
 //    so nearly all the time is the pause after each maze), and while 2-pixel mazes are carved at
-//    the default speed and at the slowest, from the DevTools protocol's Performance.getMetrics.
-//   node bench.mjs SITE_DIR
+//    the default speed and at the slowest, from the DevTools protocol's Performance.getMetrics;
+//  - the same on a 1920 x 1080 page while 2-pixel mazes are carved and solved at speed 1, the
+//    smallest cells at the smallest delay, over three runs of 30 seconds (min, median, max), so
+//    that each run holds whole cycles of carving, solving and pausing.
+//   node bench.mjs SITE_DIR [--only-small-cells]
 import path from 'node:path';
 import { launch, serve, sleep, waitFor } from './lib.mjs';
 
@@ -16,10 +19,12 @@ if (!siteDir) {
 const site = await serve(path.resolve(siteDir));
 const chromium = await launch();
 
-async function saverPage(settings) {
+const onlySmallCells = process.argv.includes('--only-small-cells');
+
+async function saverPage(settings, viewport = { width: 1280, height: 800 }) {
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await page.setViewport({ ...viewport, deviceScaleFactor: 1 });
   await page.goto(`${site.url}?stats`);
   await page.evaluate((s) => {
     for (const [k, v] of Object.entries(s)) localStorage.setItem(`Quorvel/Settings/${k}`, v);
@@ -30,7 +35,7 @@ async function saverPage(settings) {
   return { page, done: () => context.close() };
 }
 
-for (const algorithm of ['1', '2', '3']) {
+for (const algorithm of onlySmallCells ? [] : ['1', '2', '3']) {
   const { page, done } = await saverPage({ GenSpeed: '1', SolveSpeed: '1', Algorithm: algorithm,
     MinCellSize: '2', MaxCellSize: '2' });
   let best = 0;
@@ -48,9 +53,9 @@ for (const algorithm of ['1', '2', '3']) {
   await done();
 }
 
-// The share of the main thread's time spent in tasks over ten seconds, after three to settle.
-async function busyShare(settings, what) {
-  const { page, done } = await saverPage(settings);
+// The share of the main thread's time spent in tasks over `seconds`, after three to settle.
+async function busyShare(settings, viewport, seconds) {
+  const { page, done } = await saverPage(settings, viewport);
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
   const busy = async () => {
@@ -60,19 +65,37 @@ async function busyShare(settings, what) {
   await sleep(3000);
   const before = await busy();
   const start = Date.now();
-  await sleep(10000);
+  await sleep(seconds * 1000);
   const used = (await busy()) - before;
-  const seconds = (Date.now() - start) / 1000;
-  console.log(`main-thread CPU ${what}: ${(100 * used / seconds).toFixed(1)}%`);
+  const elapsed = (Date.now() - start) / 1000;
   await done();
+  return (100 * used) / elapsed;
 }
 
-await busyShare({ GenSpeed: '1', ShowSolve: 'False', MinCellSize: '50', MaxCellSize: '50' },
-  'while pauses show a still maze');
-await busyShare({ GenSpeed: '2', ShowSolve: 'False', MinCellSize: '2', MaxCellSize: '2' },
-  'while 2-pixel mazes are carved at speed 2');
-await busyShare({ GenSpeed: '10', ShowSolve: 'False', MinCellSize: '2', MaxCellSize: '2' },
-  'while 2-pixel mazes are carved at speed 10');
+if (!onlySmallCells) {
+  const cases = [
+    [{ GenSpeed: '1', ShowSolve: 'False', MinCellSize: '50', MaxCellSize: '50' },
+      'while pauses show a still maze'],
+    [{ GenSpeed: '2', ShowSolve: 'False', MinCellSize: '2', MaxCellSize: '2' },
+      'while 2-pixel mazes are carved at speed 2'],
+    [{ GenSpeed: '10', ShowSolve: 'False', MinCellSize: '2', MaxCellSize: '2' },
+      'while 2-pixel mazes are carved at speed 10'],
+  ];
+  for (const [settings, what] of cases) {
+    const share = await busyShare(settings, undefined, 10);
+    console.log(`main-thread CPU ${what}: ${share.toFixed(1)}%`);
+  }
+}
+
+const shares = [];
+for (let run = 0; run < 3; ++run) {
+  shares.push(await busyShare({ GenSpeed: '1', SolveSpeed: '1', MinCellSize: '2', MaxCellSize: '2' },
+    { width: 1920, height: 1080 }, 30));
+}
+shares.sort((a, b) => a - b);
+console.log('main-thread CPU at 1920 x 1080 while 2-pixel mazes are carved and solved at speed 1,' +
+  ` three runs of 30 s: min ${shares[0].toFixed(2)}%, median ${shares[1].toFixed(2)}%,` +
+  ` max ${shares[2].toFixed(2)}%`);
 
 await chromium.close();
 site.close();
