@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # How quickly a key ends the full-screen saver at each screen size: RUNS times (default 20) on a
 # private Xvfb of each size, the saver is started, left to carve for a moment, and sent a key by
-# quorvel-exit-probe through XTEST; from the moment the server has the key (the probe's XSync
-# returned), the time until the saver's windows have left the screen (the server reported them
-# unmapped or destroyed) and until its process has ended. Prints min, median and max of both in
+# quorvel-exit-probe through XTEST (and XSync, so that the server has it at once); from the moment
+# the key was sent, the time until the saver's windows have left the screen (the server reported
+# them unmapped or destroyed) and until its process has ended. Prints min, median and max of both in
 # milliseconds, one row per size.
 #
 #   bench/exit_time.sh [RUNS] [WIDTHxHEIGHT ...]

@@ -1,6 +1,6 @@
 // quorvel-exit-probe PID TITLE: how quickly a key ends the full-screen saver. Waits until a
-// window titled TITLE is viewable on the root, sends a key press through XTEST and XSync's (the
-// server has the key from then on), and times, from there, the saver's windows leaving the screen
+// window titled TITLE is viewable on the root, sends a key press through XTEST and XSync's, and
+// times, from the moment the key was sent, the saver's windows leaving the screen
 // (an UnmapNotify or DestroyNotify on the root for each) and the end of process PID (its pidfd
 // readable). Prints both in milliseconds, "WINDOWS EXIT"; status 1 when either does not come
 // within the deadline. The key is released again afterwards.
@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
   // Events about the windows so far (their maps) are not about their end.
   XSync(display, True);
 
+  // Timed from just before the key is sent: the server has it a round trip later at most, and
+  // the saver may have answered by the time this process reads the server's reply.
   const auto key = static_cast<unsigned>(XKeysymToKeycode(display, XK_Shift_L));
+  const Clock::time_point pressed = Clock::now();
   XTestFakeKeyEvent(display, key, True, CurrentTime);
   XSync(display, False);
-  const Clock::time_point pressed = Clock::now();
 
   std::optional<Clock::time_point> gone;
   std::optional<Clock::time_point> ended;
