@@ -138,11 +138,12 @@ void X11Backend::MakeWindow(BackendEvents& events) {
 }
 
 void X11Backend::DestroyWindow() {
-  // The window leaves the screen first (destroyed and flushed), and the other monitors' parts are
-  // asked to leave theirs at once: the frame, the grid and the connection are given back after,
-  // while the parts end too, so a large screen's exit is no slower to see than a small one's.
-  window_.Destroy();
+  // The windows leave the screen first: the other monitors' parts are asked to leave theirs, and
+  // this one is destroyed and flushed meanwhile. The frame, the grid and the connection are given
+  // back after, while the parts end too, so a large screen's exit is no slower to see than a
+  // small one's.
   if (part_.parts != nullptr) part_.parts->AskAllToEnd();
+  window_.Destroy();
 }
 
 std::optional<ClientSize> X11Backend::ClientSizeOf(Hwnd window) {
