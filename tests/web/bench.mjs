@@ -6,8 +6,11 @@
 //    the default speed and at the slowest, from the DevTools protocol's Performance.getMetrics;
 //  - the same on a 1920 x 1080 page while 2-pixel mazes are carved and solved at speed 1, the
 //    smallest cells at the smallest delay, over three runs of 30 seconds (min, median, max), so
-//    that each run holds whole cycles of carving, solving and pausing.
+//    that each run holds whole cycles of carving, solving and pausing: the tasks' share, and the
+//    renderer main thread's own processor time from /proc (Linux), which other programs on a
+//    busy machine do not inflate.
 //   node bench.mjs SITE_DIR [--only-small-cells]
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { launch, serve, sleep, waitFor } from './lib.mjs';
 
@@ -53,6 +56,50 @@ for (const algorithm of onlySmallCells ? [] : ['1', '2', '3']) {
   await done();
 }
 
+// The parent of a process, or 0.
+function parentOf(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+  } catch {
+    return 0;
+  }
+}
+
+function descendsFrom(pid, ancestor) {
+  for (let p = Number(pid); p > 1; p = parentOf(p)) if (p === ancestor) return true;
+  return false;
+}
+
+// The processor time (user and system, in clock ticks of 1/100 s) of each renderer's main thread
+// (the thread whose id is its process's) among this browser's processes, by process id: the
+// busiest one over a run is the page's. Unlike the tasks' durations, it does not grow when other
+// programs hold the cores.
+function rendererMainTicks() {
+  const ticks = new Map();
+  const browserPid = chromium.browser.process().pid;
+  for (const pid of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      if (!descendsFrom(pid, browserPid)) continue;
+      const stat = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks.set(pid, Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return ticks;
+}
+
+function busiestGrowth(before, after) {
+  let most = 0;
+  for (const [id, t] of after) most = Math.max(most, t - (before.get(id) ?? t));
+  return most;
+}
+
+const TicksPerSecond = 100;
+
 // The share of the main thread's time spent in tasks over `seconds`, after three to settle.
 async function busyShare(settings, viewport, seconds) {
   const { page, done } = await saverPage(settings, viewport);
@@ -64,12 +111,14 @@ async function busyShare(settings, viewport, seconds) {
   };
   await sleep(3000);
   const before = await busy();
+  const ticksBefore = rendererMainTicks();
   const start = Date.now();
   await sleep(seconds * 1000);
   const used = (await busy()) - before;
+  const ticks = busiestGrowth(ticksBefore, rendererMainTicks());
   const elapsed = (Date.now() - start) / 1000;
   await done();
-  return (100 * used) / elapsed;
+  return { tasks: (100 * used) / elapsed, cpu: (100 * ticks) / TicksPerSecond / elapsed };
 }
 
 if (!onlySmallCells) {
@@ -83,19 +132,24 @@ if (!onlySmallCells) {
   ];
   for (const [settings, what] of cases) {
     const share = await busyShare(settings, undefined, 10);
-    console.log(`main-thread CPU ${what}: ${share.toFixed(1)}%`);
+    console.log(`main-thread CPU ${what}: ${share.tasks.toFixed(1)}%`);
   }
 }
 
-const shares = [];
+// Tasks' share (Performance.getMetrics) and the thread's processor time (/proc), min, median and
+// max of three runs.
+const runs = [];
 for (let run = 0; run < 3; ++run) {
-  shares.push(await busyShare({ GenSpeed: '1', SolveSpeed: '1', MinCellSize: '2', MaxCellSize: '2' },
+  runs.push(await busyShare({ GenSpeed: '1', SolveSpeed: '1', MinCellSize: '2', MaxCellSize: '2' },
     { width: 1920, height: 1080 }, 30));
 }
-shares.sort((a, b) => a - b);
-console.log('main-thread CPU at 1920 x 1080 while 2-pixel mazes are carved and solved at speed 1,' +
-  ` three runs of 30 s: min ${shares[0].toFixed(2)}%, median ${shares[1].toFixed(2)}%,` +
-  ` max ${shares[2].toFixed(2)}%`);
+const spread = (values) => {
+  const v = [...values].sort((a, b) => a - b);
+  return `min ${v[0].toFixed(2)}%, median ${v[1].toFixed(2)}%, max ${v[2].toFixed(2)}%`;
+};
+console.log('main thread at 1920 x 1080 while 2-pixel mazes are carved and solved at speed 1,' +
+  ` three runs of 30 s: tasks ${spread(runs.map((r) => r.tasks))};` +
+  ` processor time ${spread(runs.map((r) => r.cpu))}`);
 
 await chromium.close();
 site.close();
