@@ -19,13 +19,16 @@ constexpr int kDialogWaitMs = 10;
 // The pump asks the system for news at most this often; input still reaches the saver within it.
 constexpr auto kReadInterval = std::chrono::milliseconds(1);
 // The clock is the dearest part of a pump with nothing to do. Pumps microseconds apart read it
-// only every few pumps: as many as took about kClockSpan at the pace the last reading measured,
+// only every few pumps: as many as took about kClockSpan at the pace the clock last measured,
 // at most kMostStride, and never past the moment the next read of the system or the next frame
 // is due, so both happen at the pump they would have happened at anyway. Only steps that
 // suddenly run much slower than the ones before (or a first change after a still spell) are seen
-// a few pumps late; a wait and a handler, which may take any time, end the stride.
+// a few pumps late; a wait and a handler, which may take any time, end the stride and are no
+// part of the pace. The pace is measured between readings at which the clock moved: a clock
+// coarser than the pumps (a browser's is coarsened to tens of microseconds) shows no time between
+// most readings, and pumps timed by those would each read it again.
 constexpr auto kClockSpan = std::chrono::microseconds(50);
-constexpr int kMostStride = 16;
+constexpr int kMostStride = 256;
 constexpr double kLongestWaitSeconds = 60.0;
 constexpr double kMsPerSecond = 1000.0;
 #ifdef NDEBUG
@@ -212,6 +215,7 @@ void BackendHost::Wait(int timeout_ms) {
   // finished picture, not the last frame before it.
   ShowPending();
   stride_ = 1;
+  timing_restarts_ = true;
   if (!NothingPending()) return;
   const bool look_at_dialogs = dialogs_.Active() && !dialogs_.InputWakesWaits();
   Call()->Wait(look_at_dialogs ? std::min(timeout_ms, kDialogWaitMs) : timeout_ms);
@@ -225,14 +229,29 @@ void BackendHost::WaitForInput(double max_seconds) {
   Wait(WaitTimeoutMs(max_seconds));
 }
 
-int BackendHost::ClockStride(FramePacer::Clock::time_point now, int pumps) const {
-  const auto per_pump = (now - last_reading_) / std::max(pumps, 1);
-  // Pumps faster than the clock ticks cannot be timed: each reads it.
-  if (per_pump <= FramePacer::Clock::duration::zero()) return 1;
+int BackendHost::ClockStride(FramePacer::Clock::time_point now) const {
+  // Pumps not timed yet, or slower than the whole span: each reads the clock.
+  if (per_pump_ <= FramePacer::Clock::duration::zero()) return 1;
   // Near the next read of the system or the next frame every pump looks again.
   auto span = std::min<FramePacer::Clock::duration>(kClockSpan, last_read_ + kReadInterval - now);
   if (pacer_.Pending()) span = std::min(span, pacer_.DueAt() - now);
-  return static_cast<int>(std::clamp<int64_t>(span / per_pump, 1, kMostStride));
+  return static_cast<int>(std::clamp<int64_t>(span / per_pump_, 1, kMostStride));
+}
+
+void BackendHost::TimePumps(FramePacer::Clock::time_point now) {
+  pumps_since_tick_ += unclocked_;
+  unclocked_ = 0;
+  if (timing_restarts_) {
+    // A wait or a handler came in between: the pumps go on at the pace measured before it.
+    timing_restarts_ = false;
+    last_tick_ = now;
+    pumps_since_tick_ = 0;
+    return;
+  }
+  if (now == last_tick_) return;
+  per_pump_ = (now - last_tick_) / std::max(pumps_since_tick_, 1);
+  last_tick_ = now;
+  pumps_since_tick_ = 0;
 }
 
 void BackendHost::PumpEvents() {
@@ -251,13 +270,13 @@ void BackendHost::PumpEvents() {
     } else {
       Call()->ReadEvents(*this, false);
     }
-    stride_ = ClockStride(now, unclocked_);
-    unclocked_ = 0;
-    last_reading_ = now;
+    TimePumps(now);
+    stride_ = ClockStride(now);
   }
   // Most pumps find nothing: delivering starts only when something is queued.
   if (!inputs_.Empty()) {
     stride_ = 1;
+    timing_restarts_ = true;
     DeliverInputs();
   }
   dialogs_.Deliver();
@@ -279,7 +298,13 @@ void BackendHost::DeliverInputs() {
     inputs_.Clear();
     return;
   }
-  inputs_.Deliver(*events_, [this] { StopPresenting(); });
+  // A close always ends the program (QueryUnload never returns): the window leaves the screen
+  // before the core hears of it, so nothing is left on screen while the program gives its frame
+  // and its maze back.
+  inputs_.Deliver(*events_, [this] {
+    StopPresenting();
+    backend_.DestroyWindow();
+  });
 }
 
 }  // namespace quorvel

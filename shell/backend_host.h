@@ -95,9 +95,10 @@ class BackendHost final : public Host, private BackendEvents {
   bool NothingPending();
   void Wait(int timeout_ms);
   void DeliverInputs();
-  // How many pumps may pass before the next one reads the clock, from the time the last
-  // `pumps` took since the previous reading at `now`.
-  int ClockStride(FramePacer::Clock::time_point now, int pumps) const;
+  // Takes in a reading of the clock: the pumps' pace, when the clock moved since it last did.
+  void TimePumps(FramePacer::Clock::time_point now);
+  // How many pumps may pass after the reading at `now` before the next one reads the clock.
+  int ClockStride(FramePacer::Clock::time_point now) const;
   // Nobody sees the saver's window: shows what the steps owe, then waits without a step until
   // somebody can see it again or something is pending.
   void WaitWhileUnwatched();
@@ -115,9 +116,14 @@ class BackendHost final : public Host, private BackendEvents {
   FramePacer pacer_;
   FramePacer::Clock::time_point last_read_{};
   // The pump reads the clock once every stride_ pumps; unclocked_ counts the pumps since then.
-  FramePacer::Clock::time_point last_reading_{};
+  // The pace: per_pump_, measured from last_tick_, the reading at which the clock last moved,
+  // and the pumps since; a wait or a handler restarts its timing.
   int stride_ = 1;
   int unclocked_ = 0;
+  FramePacer::Clock::time_point last_tick_{};
+  int pumps_since_tick_ = 0;
+  FramePacer::Clock::duration per_pump_{};
+  bool timing_restarts_ = true;
   int32_t cursor_counter_ = 0;
   int32_t style_ = 0;
   int32_t owner_ = 0;

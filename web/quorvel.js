@@ -44,6 +44,8 @@
       this.resumeHandle = 0;
       this.session = 0;
       this.ctx = null;
+      // The ImageData over the module's frame, kept while it stays where it is.
+      this.frame = null;
       // Cycles a resize abandoned so far.
       this.restarts = 0;
       // The export whose call stack the program waits in: rewinding calls it again.
@@ -166,6 +168,19 @@
       e.asyncify_start_unwind(this.data);
     }
 
+    // The module's frame as an image, made again only when the frame moved or the module's
+    // memory grew (which gives it a new buffer).
+    frameImage(ptr, width, height) {
+      const buffer = this.exports.memory.buffer;
+      const f = this.frame;
+      if (f && f.buffer === buffer && f.ptr === ptr && f.width === width && f.height === height) {
+        return f.image;
+      }
+      const pixels = new Uint8ClampedArray(buffer, ptr, width * height * 4);
+      this.frame = { buffer, ptr, width, height, image: new ImageData(pixels, width, height) };
+      return this.frame.image;
+    }
+
     withString(text, use) {
       const bytes = encoder.encode(text);
       const ptr = this.exports.quorvel_alloc(Math.max(bytes.length, 1));
@@ -198,7 +213,7 @@
           },
           quorvel_now: () => performance.now(),
           quorvel_time_of_day: day,
-          quorvel_present: (ptr, width, height, x, y, w, h) => {
+          quorvel_present: (ptr, width, height, rects, count) => {
             const canvas = this.host.canvas;
             if (!canvas) return;
             if (canvas.width !== width || canvas.height !== height) {
@@ -206,9 +221,14 @@
               canvas.height = height;
               this.ctx = null;
             }
-            this.ctx = this.ctx || canvas.getContext('2d', { alpha: false });
-            const pixels = new Uint8ClampedArray(this.exports.memory.buffer, ptr, width * height * 4);
-            this.ctx.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+            // desynchronized: a canvas changed every frame goes to the screen without waiting
+            // for the page's own frame, which saves the renderer a copy of it each frame.
+            this.ctx = this.ctx || canvas.getContext('2d', { alpha: false, desynchronized: true });
+            const image = this.frameImage(ptr, width, height);
+            const words = new Int32Array(this.exports.memory.buffer, rects, count * 4);
+            for (let i = 0; i < count * 4; i += 4) {
+              this.ctx.putImageData(image, 0, 0, words[i], words[i + 1], words[i + 2], words[i + 3]);
+            }
           },
           quorvel_cursor: (visible) => this.host.cursor && this.host.cursor(visible !== 0),
           quorvel_store_read: (keyPtr, keyLen, dst, capacity) => {

@@ -140,7 +140,8 @@ bool SaverParts::Reap() {
     int status = 0;
     const pid_t reaped = waitpid(it->first, &status, WNOHANG);
     if (reaped == it->first || (reaped < 0 && errno == ECHILD)) {
-      ended = true;
+      const bool asked = asked_.erase(it->first) != 0;
+      ended = ended || !asked;
       it = running_.erase(it);
     } else {
       ++it;
@@ -162,23 +163,36 @@ void SaverParts::End(pid_t pid) {
     std::this_thread::sleep_for(kReapPoll);
   }
   running_.erase(pid);
+  asked_.erase(pid);
+}
+
+void SaverParts::AskAllToEnd() {
+  // Every part is asked at once, so that all of them leave their monitors together.
+  for (const auto& entry : running_) {
+    if (asked_.insert(entry.first).second) kill(entry.first, SIGTERM);
+  }
 }
 
 void SaverParts::EndAll() {
-  // Every part is asked at once, so that all of them leave their monitors together.
-  for (const auto& entry : running_) kill(entry.first, SIGTERM);
+  AskAllToEnd();
   const auto deadline = std::chrono::steady_clock::now() + kEndGrace;
   while (!running_.empty()) {
     for (auto it = running_.begin(); it != running_.end();) {
       int status = 0;
       const pid_t reaped = waitpid(it->first, &status, WNOHANG);
-      it = reaped == 0 ? std::next(it) : running_.erase(it);
+      if (reaped == 0) {
+        ++it;
+        continue;
+      }
+      asked_.erase(it->first);
+      it = running_.erase(it);
     }
     if (running_.empty()) break;
     if (std::chrono::steady_clock::now() >= deadline) {
       for (const auto& entry : running_) kill(entry.first, SIGKILL);
       for (const auto& entry : running_) waitpid(entry.first, nullptr, 0);
       running_.clear();
+      asked_.clear();
       break;
     }
     std::this_thread::sleep_for(kReapPoll);

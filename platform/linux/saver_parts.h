@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,11 @@ class SaverParts {
   // Reaps the parts that have ended, without waiting. True when one of them ended by itself (its
   // own input, a fault), not by EndAll or Follow: then the whole saver ends.
   bool Reap();
-  // Asks every part to end (SIGTERM), waits for them, kills any that has not ended in a second.
+  // Asks every part to end (SIGTERM) and returns at once: the leader's own window has gone, and
+  // the others leave their monitors while the leader gives its memory back. A part asked to end
+  // is not one that ended by itself (see Reap).
+  void AskAllToEnd();
+  // Asks every part to end, waits for them, kills any that has not ended in a second.
   void EndAll();
 
   // `pid` is one of the parts running now.
@@ -111,6 +116,8 @@ class SaverParts {
   PartRunner run_;
   pid_t leader_;
   std::map<pid_t, std::string> running_;
+  // The running parts sent SIGTERM already.
+  std::set<pid_t> asked_;
 };
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/raster.h"
 
@@ -19,9 +20,10 @@ class Browser {
   // A monotonic clock in milliseconds, and the local time of day in seconds since midnight.
   virtual double NowMs() = 0;
   virtual double TimeOfDay() = 0;
-  // Puts `rect` of an RGBA image of width x height pixels on the canvas.
+  // Puts `rects` of an RGBA image of width x height pixels on the canvas, in one call into the
+  // page.
   virtual void Present(const uint8_t* rgba, int32_t width, int32_t height,
-                       const PixelRect& rect) = 0;
+                       const std::vector<PixelRect>& rects) = 0;
   virtual void SetPointerVisible(bool visible) = 0;
 };
 
@@ -31,8 +33,13 @@ class PageBrowser final : public Browser {
   void Wait(double milliseconds) override;
   double NowMs() override;
   double TimeOfDay() override;
-  void Present(const uint8_t* rgba, int32_t width, int32_t height, const PixelRect& rect) override;
+  void Present(const uint8_t* rgba, int32_t width, int32_t height,
+               const std::vector<PixelRect>& rects) override;
   void SetPointerVisible(bool visible) override;
+
+ private:
+  // The rectangles as the page reads them: x, y, width, height of each in turn.
+  std::vector<int32_t> words_;
 };
 
 }  // namespace quorvel

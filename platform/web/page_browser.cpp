@@ -20,8 +20,10 @@ double PageBrowser::TimeOfDay() {
 }
 
 void PageBrowser::Present(const uint8_t* rgba, int32_t width, int32_t height,
-                          const PixelRect& rect) {
-  quorvel_present(rgba, width, height, rect.x, rect.y, rect.width, rect.height);
+                          const std::vector<PixelRect>& rects) {
+  words_.clear();
+  for (const PixelRect& r : rects) words_.insert(words_.end(), {r.x, r.y, r.width, r.height});
+  quorvel_present(rgba, width, height, words_.data(), static_cast<int32_t>(rects.size()));
 }
 
 void PageBrowser::SetPointerVisible(bool visible) {

@@ -18,9 +18,9 @@ void WebCanvas::Attach(RasterSurface& surface) {
 }
 
 void WebCanvas::Present(const DirtyRects& rects, Browser& browser) const {
-  if (pixels_.empty()) return;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(pixels_.data());
-  for (const PixelRect& r : rects) browser.Present(bytes, width_, height_, r);
+  if (pixels_.empty() || rects.rects.empty()) return;
+  // One call into the page a frame: each call costs it more than the pixels of a small change.
+  browser.Present(reinterpret_cast<const uint8_t*>(pixels_.data()), width_, height_, rects.rects);
 }
 
 }  // namespace quorvel

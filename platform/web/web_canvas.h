@@ -1,5 +1,6 @@
 // The saver window's picture on the page's canvas: pctMaze draws straight into pixels laid out as
-// the canvas's RGBA, and each rectangle shown is one canvas update of its own.
+// the canvas's RGBA, and a frame's rectangles go to the page in one call, each one canvas update
+// of its own.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace quorvel {
 
 class WebCanvas {
  public:
-  // Each rectangle costs a call into the page beside its pixels: a frame takes a few coarser ones.
+  // Each rectangle costs a canvas update beside its pixels: a frame takes a few coarser ones.
   static constexpr int kMostUpdates = 32;
 
   // Hands `surface` a new frame of its size; the old one goes (after a resize).

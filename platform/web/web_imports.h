@@ -24,10 +24,11 @@ QUORVEL_IMPORT(quorvel_unwind) void quorvel_unwind(int32_t reason);
 QUORVEL_IMPORT(quorvel_now) double quorvel_now();
 QUORVEL_IMPORT(quorvel_time_of_day) double quorvel_time_of_day();
 
-// Puts the rectangle (x, y, w, h) of an RGBA image of width x height pixels on the canvas.
+// Puts `count` rectangles of an RGBA image of width x height pixels on the canvas; `rects` holds
+// four words for each: x, y, width, height.
 QUORVEL_IMPORT(quorvel_present)
-void quorvel_present(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y,
-                     int32_t w, int32_t h);
+void quorvel_present(const uint8_t* rgba, int32_t width, int32_t height, const int32_t* rects,
+                     int32_t count);
 // The pointer over the saver is shown (1) or hidden (0).
 QUORVEL_IMPORT(quorvel_cursor) void quorvel_cursor(int32_t visible);
 

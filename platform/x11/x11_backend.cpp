@@ -50,10 +50,14 @@ X11Backend::~X11Backend() {
 }
 
 void X11Backend::FreeResources() {
-  presenter_.Release();
+  // What is on screen goes first, with the hold on the input, and the parts are asked to end
+  // with it; the shared frame is detached after.
   window_.Free();
   if (backdrop_.has_value()) backdrop_->Free();
   if (part_.grab != nullptr) part_.grab->Free();
+  if (part_.parts != nullptr) part_.parts->AskAllToEnd();
+  XFlush(display_);
+  presenter_.Release();
 }
 
 void X11Backend::CheckOwnRequests() {
@@ -133,6 +137,15 @@ void X11Backend::MakeWindow(BackendEvents& events) {
   window_.Create(events, input_.DeleteWindowAtom());
   if (window_.Kind() == WindowKind::FullScreen) screen_.Watch(display_, connection_.Root());
   if (backdrop_.has_value()) backdrop_->Show(SaverMonitorsOf(display_));
+}
+
+void X11Backend::DestroyWindow() {
+  // The windows leave the screen first: the other monitors' parts are asked to leave theirs, and
+  // this one is destroyed and flushed meanwhile. The frame, the grid and the connection are given
+  // back after, while the parts end too, so a large screen's exit is no slower to see than a
+  // small one's.
+  if (part_.parts != nullptr) part_.parts->AskAllToEnd();
+  window_.Destroy();
 }
 
 std::optional<ClientSize> X11Backend::ClientSizeOf(Hwnd window) {

@@ -45,7 +45,7 @@ class X11Backend final : public Backend {
   void FillScreen() override { window_.FillScreen(); }
   Hwnd WindowHandle() const override { return static_cast<Hwnd>(window_.Id()); }
   ClientSize WindowSize() const override { return window_.Size(); }
-  void DestroyWindow() override { window_.Destroy(); }
+  void DestroyWindow() override;
   void SetPointerHidden(bool hidden) override { window_.SetPointerHidden(hidden); }
 
   std::optional<ClientSize> ClientSizeOf(Hwnd window) override;

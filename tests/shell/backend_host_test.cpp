@@ -5,6 +5,7 @@
 // expects of them; a backend reports events only from within the host's calls of it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <string>
@@ -34,6 +35,8 @@ class ScriptedBackend final : public Backend {
   // When the system was asked, and when frames were shown (not before a wait).
   std::vector<double> read_times;
   std::vector<double> frame_times;
+  double coarse = 0.0;
+  long clock_reads = 0;
 
   void ReadEvents(BackendEvents& e, bool ask_system) override {
     if (!ask_system) {
@@ -106,7 +109,11 @@ class ScriptedBackend final : public Backend {
     return 0;
   }
   float Timer() override { return 0.0F; }
-  double Monotonic() override { return clock; }
+  double Monotonic() override {
+    ++clock_reads;
+    // A browser's clock: coarsened to `coarse` seconds when set.
+    return coarse > 0.0 ? std::floor(clock / coarse) * coarse : clock;
+  }
 
   std::vector<std::string> Take(const std::string& prefix) {
     std::vector<std::string> taken;
@@ -198,6 +205,9 @@ TEST_F(BackendHostTest, NothingReachesTheCoreAfterAClose) {
   const std::vector<std::string> presents = backend.Take("present");
   ASSERT_FALSE(presents.empty());
   EXPECT_EQ(presents.back(), "present 1 wait");
+  // The window went, once and after that picture, before the program's end gives anything back.
+  ASSERT_EQ(backend.Take("destroy").size(), 1U);
+  EXPECT_EQ(backend.log.back(), "destroy");
   EXPECT_FALSE(host.HasOpenWindows());
   surface.FilledBox(5, 5, 9, 9, 0x010203);
   host.WaitForInput(0.5);
@@ -329,6 +339,25 @@ TEST_F(BackendHostTest, StepsMicrosecondsApartAreReadAndShownAtTheFirstPumpThatI
     ExpectGaps(scripted.read_times, kMs, step, "reads");
     ExpectGaps(scripted.frame_times, kFrame, step, "frames");
   }
+}
+
+TEST_F(BackendHostTest, AClockCoarserThanThePumpsIsReadSeldomAndFramesKeepTheirPace) {
+  // Pumps 0.2 us apart under a clock that moves every 100 us: most readings show no time passing,
+  // yet the pumps are timed from those that do, and only a few read it between two of its ticks.
+  constexpr double kFrame = 1.0 / 60.0;
+  constexpr double kCoarse = 100e-6;
+  constexpr double kStep = 0.2e-6;
+  Open();
+  host.AttachSurface(surface);
+  backend.coarse = kCoarse;
+  backend.clock = 1.0;
+  host.WaitForInput(0.0);
+  backend.clock_reads = 0;
+  constexpr double kSeconds = 0.1;
+  Steps(backend, host, surface, kSeconds, kStep);
+  const double pumps = kSeconds / kStep;
+  EXPECT_LT(static_cast<double>(backend.clock_reads), pumps / 50) << backend.clock_reads;
+  ExpectGaps(backend.frame_times, kFrame - kCoarse, 3 * kCoarse, "frames");
 }
 
 TEST_F(BackendHostTest, ThePumpAfterAWaitOrAnInputReadsTheClock) {

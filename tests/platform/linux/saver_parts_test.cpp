@@ -233,5 +233,22 @@ TEST(SaverPartsTest, TheKeyboardStaysWithTheSaverWhileAProcessOfItHoldsIt) {
   EXPECT_FALSE(keyboard.Held());
 }
 
+TEST(SaverPartsTest, AskedPartsEndWithoutHoldingTheLeader) {
+  SharedBoard board;
+  SaverParts parts;
+  parts.Start({"a", "b"}, [&](const std::string& part, uint32_t) { return StayingPart(*board, part); });
+  ASSERT_TRUE(WaitFor([&] { return board->pid[0] != 0 && board->pid[1] != 0; }));
+  // The leader goes on at once (to give its memory back) while the parts end.
+  parts.AskAllToEnd();
+  EXPECT_TRUE(WaitFor([&] { return Ended(board->pid[0]) && Ended(board->pid[1]); }));
+  // Parts that were asked to end do not count as ending by themselves, and asking twice is
+  // harmless.
+  parts.AskAllToEnd();
+  EXPECT_FALSE(parts.Reap());
+  EXPECT_TRUE(parts.Running().empty());
+  parts.EndAll();
+  EXPECT_TRUE(parts.Running().empty());
+}
+
 }  // namespace
 }  // namespace quorvel

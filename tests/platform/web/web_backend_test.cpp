@@ -21,10 +21,14 @@ class FakeBrowser final : public Browser {
   }
   double NowMs() override { return now_ms; }
   double TimeOfDay() override { return 0.0; }
-  void Present(const uint8_t*, int32_t width, int32_t height, const PixelRect& rect) override {
-    calls.push_back("present " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
-                    std::to_string(rect.width) + "x" + std::to_string(rect.height) + " of " +
-                    std::to_string(width) + "x" + std::to_string(height));
+  void Present(const uint8_t*, int32_t width, int32_t height,
+               const std::vector<PixelRect>& rects) override {
+    for (const PixelRect& rect : rects) {
+      calls.push_back("present " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+                      std::to_string(rect.width) + "x" + std::to_string(rect.height) + " of " +
+                      std::to_string(width) + "x" + std::to_string(height));
+    }
+    ++present_calls;
   }
   void SetPointerVisible(bool visible) override {
     calls.push_back(visible ? "pointer shown" : "pointer hidden");
@@ -32,6 +36,7 @@ class FakeBrowser final : public Browser {
 
   double now_ms = 1000.0;
   std::vector<std::string> calls;
+  int present_calls = 0;
 };
 
 class FakeDialogs final : public DialogViews {
@@ -129,6 +134,22 @@ TEST_F(WebBackendTest, TheFrameGoesBackToTheBrowserAfterItsBudgetWithTheCanvasCu
   EXPECT_TRUE(browser.calls.empty());
   Pump(1.5);
   EXPECT_EQ(browser.calls, (Calls{"yield"}));
+}
+
+TEST_F(WebBackendTest, AFramesRectanglesGoToThePageInOneCall) {
+  OpenSaver();
+  host.WaitForInput(0.0);  // the first picture
+  browser.calls.clear();
+  browser.present_calls = 0;
+  surface.FilledBox(0, 0, 1, 1, 0xFFFFFF);
+  surface.FilledBox(30, 20, 31, 21, 0xFFFFFF);
+  host.WaitForInput(0.0);
+  EXPECT_EQ(browser.calls,
+            (Calls{"present 0,0 2x2 of 40x30", "present 30,20 2x2 of 40x30", "wait 0"}));
+  EXPECT_EQ(browser.present_calls, 1);
+  // Nothing changed: no call at all.
+  host.WaitForInput(0.0);
+  EXPECT_EQ(browser.present_calls, 1);
 }
 
 TEST_F(WebBackendTest, AWaitShowsEverythingDrawnAndCountsAsAHandBack) {
