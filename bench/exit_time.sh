@@ -9,7 +9,7 @@
 #   bench/exit_time.sh [RUNS] [WIDTHxHEIGHT ...]
 #
 # BUILD names the build (default build/main): its platform/linux/quorvel and
-# platform/x11/quorvel-exit-probe are used. QUORVEL_SETTINGS holds lines of the saver's settings
+# bench/quorvel-exit-probe are used. QUORVEL_SETTINGS holds lines of the saver's settings
 # file, by default 2-pixel cells carved at speed 10, whose grid is the largest; SETTLE the seconds
 # the saver draws before the key (default 1.5). TWIN=1 declares two monitors, the screen's left and
 # right halves (xrandr --setmonitor), so that the saver runs in two parts, one a process of its
@@ -23,7 +23,7 @@ sizes=("$@")
 ((${#sizes[@]})) || sizes=(1920x1080 3840x2160)
 build=${BUILD:-$root/build/main}
 quorvel=$build/platform/linux/quorvel
-probe=$build/platform/x11/quorvel-exit-probe
+probe=$build/bench/quorvel-exit-probe
 settle=${SETTLE:-1.5}
 
 for program in "$quorvel" "$probe"; do

@@ -53,8 +53,8 @@ suite() {
   case $1 in
     x11)
       env+=(QUORVEL="$b/main/platform/linux/quorvel"
-        QUORVEL_TEST_WINDOW="$b/main/platform/x11/quorvel-test-window"
-        QUORVEL_TEST_X_PROBE="$b/main/platform/x11/quorvel-test-x-probe"
+        QUORVEL_TEST_WINDOW="$b/main/tests/programs/x11/quorvel-test-window"
+        QUORVEL_TEST_X_PROBE="$b/main/tests/programs/x11/quorvel-test-x-probe"
         QUORVEL_X11_LIB="$root/tests/integration/x11/x11_lib.sh")
       ;;
     wayland)
@@ -69,7 +69,7 @@ suite() {
           return 2
       fi
       env+=(QUORVEL_WINEPREFIX="$wine_prefix" QUORVEL_SCR="$b/win32/platform/win32/quorvel.scr"
-        QUORVEL_TEST_X_PROBE="$b/main/platform/x11/quorvel-test-x-probe"
+        QUORVEL_TEST_X_PROBE="$b/main/tests/programs/x11/quorvel-test-x-probe"
         QUORVEL_WINE_LIB="$root/tests/integration/win32/wine_lib.sh")
       ;;
     web) env+=(QUORVEL_WEB_SITE="$b/web") ;;
