@@ -286,8 +286,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       const std::optional<std::string> text = value();
       const std::optional<int> seconds = text ? WholeNumber(*text) : std::nullopt;
       if (!seconds || *seconds < kShortestIdle || *seconds > kLongestIdle) {
-        return fail(spelling + " takes a whole number of seconds from 1 to 32767" +
-                    (text ? ", not \"" + *text + "\"" : std::string()));
+        return fail(spelling + " takes a whole number of seconds from 1 to 32767" + NotValue(text));
       }
       run.idle_seconds = *seconds;
       continue;

@@ -163,6 +163,9 @@ TEST(RunOptions, ABadValueIsOneLineNamingTheOptionAndItsRange) {
       {{"--window", "--geometry=" + std::string(500, '9')},
        "--geometry takes WxH or WxH+X+Y, each side from 1 to 32767, not \"" + std::string(80, '9') +
            "...\""},
+      {{"-idle", std::string(500, '7')},
+       "-idle takes a whole number of seconds from 1 to 32767, not \"" + std::string(80, '7') +
+           "...\""},
   };
   for (const Case& c : cases) {
     const RunOptions run = ParseRunOptions(c.args);
